@@ -1,0 +1,8 @@
+#pragma once
+
+namespace korvelin {
+
+// Program entry: platform start-up, program-wide state, main window, message loop.
+int start_program(int argc, char** argv);
+
+}  // namespace korvelin

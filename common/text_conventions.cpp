@@ -1,0 +1,211 @@
+#include "common/text_conventions.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace korvelin {
+namespace {
+
+// Reads one character at pos as its ASCII twin when it is a full-width digit, sign, point or
+// blank (U+FF10..U+FF19, U+FF0B, U+FF0D, U+FF0E, U+FF45/U+FF25, U+3000); returns 0 otherwise.
+// advance receives the byte length of the character read.
+char ascii_twin(std::string_view s, std::size_t pos, std::size_t& advance) {
+    const unsigned char c = static_cast<unsigned char>(s[pos]);
+    advance = 1;
+    if (c < 0x80) return static_cast<char>(c);
+    if (pos + 2 < s.size() && c == 0xEF) {
+        const unsigned char c1 = static_cast<unsigned char>(s[pos + 1]);
+        const unsigned char c2 = static_cast<unsigned char>(s[pos + 2]);
+        advance = 3;
+        if (c1 == 0xBC) {  // U+FF00..U+FF3F
+            if (c2 >= 0x90 && c2 <= 0x99) return static_cast<char>('0' + (c2 - 0x90));
+            if (c2 == 0x8B) return '+';
+            if (c2 == 0x8D) return '-';
+            if (c2 == 0x8E) return '.';
+            if (c2 == 0xA5) return 'E';
+        }
+        if (c1 == 0xBD && c2 == 0x85) return 'e';  // U+FF45
+        advance = 1;
+        return 0;
+    }
+    if (pos + 2 < s.size() && c == 0xE3 && static_cast<unsigned char>(s[pos + 1]) == 0x80 &&
+        static_cast<unsigned char>(s[pos + 2]) == 0x80) {
+        advance = 3;
+        return ' ';
+    }
+    return 0;
+}
+
+bool is_blank_at(std::string_view s, std::size_t pos, std::size_t& advance) {
+    if (s[pos] == ' ' || s[pos] == '\t') {
+        advance = 1;
+        return true;
+    }
+    if (s.substr(pos, 3) == "\xE3\x80\x80") {
+        advance = 3;
+        return true;
+    }
+    return false;
+}
+
+std::string convert(std::string_view in, const char* to, const char* from) {
+    iconv_t cd = iconv_open(to, from);
+    if (cd == reinterpret_cast<iconv_t>(-1)) return std::string(in);
+    std::string out;
+    out.resize(in.size() * 4 + 16);
+    char* src = const_cast<char*>(in.data());
+    std::size_t src_left = in.size();
+    char* dst = out.data();
+    std::size_t dst_left = out.size();
+    while (src_left > 0) {
+        if (iconv(cd, &src, &src_left, &dst, &dst_left) != static_cast<std::size_t>(-1)) break;
+        if (errno == EILSEQ || errno == EINVAL) {
+            // One unmappable or broken character: write '?' and skip the lead byte's sequence.
+            std::size_t skip = 1;
+            const unsigned char lead = static_cast<unsigned char>(*src);
+            if (std::strcmp(from, "UTF-8") == 0) {
+                skip = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+            }
+            skip = std::min(skip, src_left);
+            src += skip;
+            src_left -= skip;
+            if (dst_left == 0) break;
+            *dst++ = '?';
+            --dst_left;
+        } else {
+            break;
+        }
+    }
+    iconv_close(cd);
+    out.resize(out.size() - dst_left);
+    return out;
+}
+
+}  // namespace
+
+double text_to_number(std::string_view text) {
+    std::string ascii;
+    std::size_t pos = 0, adv = 0;
+    while (pos < text.size() && is_blank_at(text, pos, adv)) pos += adv;
+    bool seen_digit = false, seen_point = false, seen_exp = false;
+    std::size_t exp_start = 0;
+    while (pos < text.size()) {
+        const char c = ascii_twin(text, pos, adv);
+        if ((c == '+' || c == '-') &&
+            (ascii.empty() || (seen_exp && ascii.size() == exp_start))) {
+            ascii += c;
+        } else if (c >= '0' && c <= '9') {
+            ascii += c;
+            if (!seen_exp) seen_digit = true;
+        } else if (c == '.' && !seen_point && !seen_exp) {
+            ascii += c;
+            seen_point = true;
+        } else if ((c == 'e' || c == 'E') && seen_digit && !seen_exp) {
+            ascii += 'e';
+            seen_exp = true;
+            exp_start = ascii.size();
+        } else {
+            break;
+        }
+        pos += adv;
+    }
+    if (!seen_digit) return 0.0;
+    // strtod stops at an incomplete exponent ("12e", "12e+") and keeps the mantissa.
+    const double value = std::strtod(ascii.c_str(), nullptr);
+    return std::isfinite(value) ? value : 0.0;
+}
+
+int text_to_int(std::string_view text) {
+    const double v = std::trunc(text_to_number(text));
+    if (v >= static_cast<double>(INT_MAX)) return INT_MAX;
+    if (v <= static_cast<double>(INT_MIN)) return INT_MIN;
+    return static_cast<int>(v);
+}
+
+namespace {
+std::string strip_trailing_zeros(std::string s) {
+    if (s.find('.') == std::string::npos || s.find('e') != std::string::npos) return s;
+    while (!s.empty() && s.back() == '0') s.pop_back();
+    if (!s.empty() && s.back() == '.') s.pop_back();
+    return s;
+}
+
+std::string significant_text(double value, int digits) {
+    if (!std::isfinite(value) || value == 0.0) return "0";
+    const int magnitude = static_cast<int>(std::floor(std::log10(std::fabs(value))));
+    char buf[512];
+    if (magnitude >= digits || magnitude < -(digits + 4)) {
+        std::snprintf(buf, sizeof buf, "%.*g", digits, value);
+        return buf;
+    }
+    const int decimals = std::max(0, digits - 1 - magnitude);
+    std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
+    std::string s = strip_trailing_zeros(buf);
+    if (s == "-0") s = "0";
+    return s;
+}
+}  // namespace
+
+std::string number_to_text(double value) { return significant_text(value, 13); }
+
+std::string single_to_text(float value) { return significant_text(static_cast<double>(value), 6); }
+
+double round_half_away(double value, int decimals) {
+    if (value == 0.0 || !std::isfinite(value)) return value == 0.0 ? 0.0 : value;
+    const double scale = std::pow(10.0, decimals);
+    const double scaled = std::fabs(value) * scale + 1e-12;
+    double whole = std::floor(scaled);
+    if (scaled - whole >= 0.5) whole += 1.0;
+    const double result = whole / scale;
+    return value < 0 ? -result : result;
+}
+
+std::string utf8_to_gbk(std::string_view utf8) { return convert(utf8, "GBK", "UTF-8"); }
+
+std::string gbk_to_utf8(std::string_view gbk) { return convert(gbk, "UTF-8", "GBK"); }
+
+std::size_t gbk_length(std::string_view utf8) { return utf8_to_gbk(utf8).size(); }
+
+int compare_gbk(std::string_view a, std::string_view b) {
+    const std::string ga = utf8_to_gbk(a), gb = utf8_to_gbk(b);
+    const int c = std::memcmp(ga.data(), gb.data(), std::min(ga.size(), gb.size()));
+    if (c != 0) return c < 0 ? -1 : 1;
+    return ga.size() < gb.size() ? -1 : ga.size() > gb.size() ? 1 : 0;
+}
+
+std::string remove_blanks(std::string_view text) {
+    std::string out;
+    std::size_t pos = 0, adv = 0;
+    while (pos < text.size()) {
+        if (is_blank_at(text, pos, adv) && text[pos] != '\t') {
+            pos += adv;
+            continue;
+        }
+        out += text[pos++];
+    }
+    return out;
+}
+
+std::string trim_blanks(std::string_view text) {
+    std::size_t begin = 0, adv = 0;
+    while (begin < text.size() && is_blank_at(text, begin, adv) && text[begin] != '\t') begin += adv;
+    std::size_t end = text.size();
+    while (end > begin) {
+        if (text[end - 1] == ' ') {
+            --end;
+        } else if (end - begin >= 3 && text.substr(end - 3, 3) == "\xE3\x80\x80") {
+            end -= 3;
+        } else {
+            break;
+        }
+    }
+    return std::string(text.substr(begin, end - begin));
+}
+
+}  // namespace korvelin

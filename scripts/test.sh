@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test; the benchmarks run once each on small data first.
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+bash "$here/scripts/packages.sh"
+cmake -S "$here" -B "$here/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build "$here/build"
+export QT_QPA_PLATFORM=offscreen
+for b in "$here"/build/bench/bench_*; do
+  [ -x "$b" ] || continue
+  "$b" --benchmark_min_time=0.001 >/dev/null
+done
+cd "$here/build" && ctest --output-on-failure -j "$(nproc)"
