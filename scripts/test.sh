@@ -7,7 +7,9 @@ cmake -S "$here" -B "$here/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$here/build"
 export QT_QPA_PLATFORM=offscreen
 for b in "$here"/build/bench/bench_*; do
-  [ -x "$b" ] || continue
-  "$b" --benchmark_min_time=0.001 >/dev/null
+  [ -f "$b" ] && [ -x "$b" ] || continue
+  if ! "$b" --benchmark_min_time=0.001 >"$here/build/$(basename "$b").log" 2>&1; then
+    cat "$here/build/$(basename "$b").log"; echo "benchmark $(basename "$b") failed"; exit 1
+  fi
 done
 cd "$here/build" && ctest --output-on-failure -j "$(nproc)"
