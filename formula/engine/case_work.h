@@ -1,0 +1,67 @@
+#pragma once
+// The working values of one computation case and the handful of steps every case is written
+// in. A bill must agree with the hand-checked tables to the last single-precision digit, so
+// each step evaluates in double precision left to right, exactly as the step is written, and
+// rounds to single precision only where it stores.
+
+#include <initializer_list>
+
+#include "formula/engine/formula_inputs.h"
+#include "formula/engine/formula_results.h"
+
+namespace korvelin {
+
+// The six main slots, in the order the case names join them.
+enum class Slot { ca, cb, bi, n, p, k };
+enum class Nutrient { N, P, K };
+
+// Contents in percent, read once: they do not change while a case runs.
+struct SlotContents {
+    double ca_n = 0, ca_p = 0, ca_k = 0;
+    double cb_n = 0, cb_p = 0, cb_k = 0;
+    double bi_n = 0, bi_p = 0;
+    double n_n = 0, p_p = 0, k_k = 0;
+
+    static SlotContents from(const FormulaSelection& s);
+    double of(Slot slot, Nutrient x) const;
+};
+
+// The phosphorus shares R(r,c) of the split table, in percent.
+struct SplitShares {
+    double r11 = 0, r12 = 0, r21 = 0, r22 = 0;
+
+    static SplitShares from(const FormulaReference& ref);
+};
+
+class CaseWork {
+public:
+    CaseWork(const SlotContents& contents, const SplitShares& shares, RemainingNeedValues& remaining,
+             FormulaAmounts& amounts)
+        : contents_(contents), shares_(shares), remaining_(remaining), amounts_(amounts) {}
+
+    float& A(Slot s);
+    float& r(Nutrient x);
+    double content(Slot s, Nutrient x) const { return contents_.of(s, x); }
+    const SplitShares& R() const { return shares_; }
+
+    // v/s.X: the amount of s that carries v kg of nutrient X.
+    double carrying(double v, Slot s, Nutrient x) const { return v / 0.01 / content(s, x); }
+    // X/s: the amount of s that carries the whole remaining need of X.
+    double per(Slot s, Nutrient x) { return carrying(static_cast<double>(r(x)), s, x); }
+    // rX − s − t ...: the remaining need less what the named slots' amounts supply.
+    double less(Nutrient x, std::initializer_list<Slot> slots);
+
+    void set(Slot s, double value) { A(s) = static_cast<float>(value); }
+    void store(Nutrient x, double value) { r(x) = static_cast<float>(value); }
+    void top_up(Slot s, Nutrient x);
+    void split(Nutrient x, std::initializer_list<Slot> slots);
+    void clamp(Slot s);
+
+private:
+    const SlotContents& contents_;
+    const SplitShares& shares_;
+    RemainingNeedValues& remaining_;
+    FormulaAmounts& amounts_;
+};
+
+}  // namespace korvelin
