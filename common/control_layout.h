@@ -1,16 +1,19 @@
 #pragma once
 // Recorded design geometry of one window's controls (see control_scaler.h).
 
+#include <QPointer>
+#include <QWidget>
+
 #include <array>
 #include <cstdint>
 #include <optional>
 
-class QWidget;
-
 namespace korvelin {
 
 struct ControlLayoutEntry {
-    QWidget* handle = nullptr;
+    // A guarded pointer: a control destroyed after recording reads as null, so a new widget that
+    // happens to reuse its address is never mistaken for it.
+    QPointer<QWidget> handle;
     std::int32_t left = 0, top = 0, width = 0, height = 0;
     std::int32_t parent_left = 0, parent_top = 0;
 };

@@ -1,0 +1,136 @@
+#include "platform/dialogs.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QStringList>
+
+namespace korvelin {
+
+namespace {
+
+QWidget* dialog_parent() {
+    if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+    return QApplication::activeWindow();
+}
+
+QMessageBox::Icon qt_icon(MessageIcon icon) {
+    switch (icon) {
+        case MessageIcon::information: return QMessageBox::Information;
+        case MessageIcon::warning: return QMessageBox::Warning;
+        case MessageIcon::stop: return QMessageBox::Critical;
+        case MessageIcon::none: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+class QtDialogResponder final : public DialogResponder {
+public:
+    int message(const MessageRequest& request) override {
+        QMessageBox box(qt_icon(request.icon), request.title, request.text, QMessageBox::NoButton,
+                        dialog_parent());
+        switch (request.buttons) {
+            case MessageButtons::ok:
+                box.setStandardButtons(QMessageBox::Ok);
+                box.setEscapeButton(QMessageBox::Ok);
+                break;
+            case MessageButtons::ok_cancel:
+                box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+                box.setEscapeButton(QMessageBox::Cancel);
+                break;
+            case MessageButtons::yes_no:
+                box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+                box.setEscapeButton(QMessageBox::No);
+                break;
+        }
+        switch (box.exec()) {
+            case QMessageBox::Ok: return answer_ok;
+            case QMessageBox::Yes: return answer_yes;
+            case QMessageBox::No: return answer_no;
+            case QMessageBox::Cancel: return answer_cancel;
+            default: break;
+        }
+        return request.buttons == MessageButtons::ok       ? answer_ok
+               : request.buttons == MessageButtons::yes_no ? answer_no
+                                                           : answer_cancel;
+    }
+
+    std::optional<QString> input(const InputRequest& request) override {
+        bool ok = false;
+        QString text = QInputDialog::getText(dialog_parent(), request.title, request.prompt,
+                                             QLineEdit::Normal, request.initial_text, &ok);
+        if (!ok) return std::nullopt;
+        return text;
+    }
+
+    QString file(const FileRequest& request) override {
+        const QString filter = qt_file_filter(request.filter);
+        if (request.kind == FileDialogKind::open)
+            return QFileDialog::getOpenFileName(dialog_parent(), request.title,
+                                                request.initial_folder, filter);
+        QString start = request.initial_folder;
+        if (!request.initial_name.isEmpty())
+            start = start.isEmpty() ? request.initial_name
+                                    : QDir(start).filePath(request.initial_name);
+        return QFileDialog::getSaveFileName(dialog_parent(), request.title, start, filter);
+    }
+};
+
+DialogResponder*& installed_responder() {
+    static DialogResponder* responder = nullptr;
+    return responder;
+}
+
+}  // namespace
+
+void set_dialog_responder(DialogResponder* responder) { installed_responder() = responder; }
+
+DialogResponder& dialog_responder() {
+    static QtDialogResponder qt_responder;
+    DialogResponder* r = installed_responder();
+    return r ? *r : qt_responder;
+}
+
+int message_box(const QString& text, const QString& title, MessageButtons buttons, MessageIcon icon) {
+    MessageRequest request{text, title.isEmpty() ? kDefaultMessageTitle : title, buttons, icon};
+    return dialog_responder().message(request);
+}
+
+std::optional<QString> input_box(const QString& prompt, const QString& title,
+                                 const QString& initial_text) {
+    return dialog_responder().input(InputRequest{prompt, title, initial_text});
+}
+
+QString open_file_dialog(const QString& title, const QString& filter, const QString& initial_folder) {
+    return dialog_responder().file(
+        FileRequest{FileDialogKind::open, title, filter, initial_folder, {}});
+}
+
+QString save_file_dialog(const QString& title, const QString& filter, const QString& initial_folder,
+                         const QString& initial_name) {
+    return dialog_responder().file(
+        FileRequest{FileDialogKind::save, title, filter, initial_folder, initial_name});
+}
+
+QString qt_file_filter(const QString& filter) {
+    if (!filter.contains(QLatin1Char('|'))) return filter;
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList entries;
+    for (qsizetype i = 0; i < parts.size(); i += 2) {
+        const QString description = parts[i].trimmed();
+        const QString patterns = i + 1 < parts.size() ? parts[i + 1].trimmed() : QString();
+        if (description.isEmpty() && patterns.isEmpty()) continue;
+        QStringList globs = patterns.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        for (QString& g : globs) g = g.trimmed();
+        if (globs.isEmpty()) globs << QStringLiteral("*");
+        entries << (description.isEmpty() ? globs.join(QLatin1Char(' '))
+                                           : description + QStringLiteral(" (") +
+                                                 globs.join(QLatin1Char(' ')) + QLatin1Char(')'));
+    }
+    return entries.join(QStringLiteral(";;"));
+}
+
+}  // namespace korvelin
