@@ -64,6 +64,11 @@ SelectionCheck validate_selection(const FormulaSelection& s) {
             return {0, "  请输入" + rule.slot.product + rule.what};
         }
     }
+    // The bio credit raises the dose to a fractional power: a negative dose has no credit and
+    // would turn every amount of the bill into nonsense.
+    if (s.bio.on() && text_to_number(s.bio.dose) < 0) {
+        return {0, "  " + s.bio.product + "的用量不能为负数"};
+    }
     return {1, {}};
 }
 

@@ -114,6 +114,16 @@ TEST(SelectionValidation, BoxesThatAreNotCheckedLetTheSelectionPass) {
     EXPECT_EQ(validate_selection(s).result, 1);
 }
 
+TEST(SelectionValidation, NegativeBioDoseIsRefusedOnlyWhileTheBioSlotIsOn) {
+    FormulaSelection s = selection_for(ca);
+    s.bio.dose = "-5";
+    EXPECT_EQ(validate_selection(s).result, 1);
+    s.bio.off = 0;
+    EXPECT_EQ(validate_selection(s).notice_text, "  生物有机肥的用量不能为负数");
+    s.bio.dose = "0";
+    EXPECT_EQ(validate_selection(s).result, 1);
+}
+
 TEST(SelectionValidation, RefusedSelectionKeepsDosesAndNeedButComputesNothing) {
     FormulaSelection s = selection_for(ca | k);
     s.compound_a.price = "";
