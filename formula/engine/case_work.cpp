@@ -20,14 +20,14 @@ SlotContents SlotContents::from(const FormulaSelection& s) {
     return c;
 }
 
-double SlotContents::of(Slot slot, Nutrient x) const {
+double SlotContents::of(MainSlot slot, NutrientKind x) const {
     switch (slot) {
-        case Slot::ca: return x == Nutrient::N ? ca_n : x == Nutrient::P ? ca_p : ca_k;
-        case Slot::cb: return x == Nutrient::N ? cb_n : x == Nutrient::P ? cb_p : cb_k;
-        case Slot::bi: return x == Nutrient::N ? bi_n : x == Nutrient::P ? bi_p : 0.0;
-        case Slot::n: return x == Nutrient::N ? n_n : 0.0;
-        case Slot::p: return x == Nutrient::P ? p_p : 0.0;
-        case Slot::k: return x == Nutrient::K ? k_k : 0.0;
+        case MainSlot::ca: return x == NutrientKind::N ? ca_n : x == NutrientKind::P ? ca_p : ca_k;
+        case MainSlot::cb: return x == NutrientKind::N ? cb_n : x == NutrientKind::P ? cb_p : cb_k;
+        case MainSlot::bi: return x == NutrientKind::N ? bi_n : x == NutrientKind::P ? bi_p : 0.0;
+        case MainSlot::n: return x == NutrientKind::N ? n_n : 0.0;
+        case MainSlot::p: return x == NutrientKind::P ? p_p : 0.0;
+        case MainSlot::k: return x == NutrientKind::K ? k_k : 0.0;
     }
     return 0.0;
 }
@@ -37,43 +37,43 @@ SplitShares SplitShares::from(const FormulaReference& ref) {
             text_to_number(ref.split_2_1), text_to_number(ref.split_2_2)};
 }
 
-float& CaseWork::A(Slot s) {
+float& CaseWork::A(MainSlot s) {
     switch (s) {
-        case Slot::ca: return amounts_.compound_a_amount;
-        case Slot::cb: return amounts_.compound_b_amount;
-        case Slot::bi: return amounts_.binary_amount;
-        case Slot::n: return amounts_.nitrogen_amount;
-        case Slot::p: return amounts_.phosphorus_amount;
-        case Slot::k: break;
+        case MainSlot::ca: return amounts_.compound_a_amount;
+        case MainSlot::cb: return amounts_.compound_b_amount;
+        case MainSlot::bi: return amounts_.binary_amount;
+        case MainSlot::n: return amounts_.nitrogen_amount;
+        case MainSlot::p: return amounts_.phosphorus_amount;
+        case MainSlot::k: break;
     }
     return amounts_.potassium_amount;
 }
 
-float& CaseWork::r(Nutrient x) {
+float& CaseWork::r(NutrientKind x) {
     switch (x) {
-        case Nutrient::N: return remaining_.remaining_nitrogen;
-        case Nutrient::P: return remaining_.remaining_phosphorus;
-        case Nutrient::K: break;
+        case NutrientKind::N: return remaining_.remaining_nitrogen;
+        case NutrientKind::P: return remaining_.remaining_phosphorus;
+        case NutrientKind::K: break;
     }
     return remaining_.remaining_potassium;
 }
 
-double CaseWork::less(Nutrient x, std::initializer_list<Slot> slots) {
+double CaseWork::less(NutrientKind x, std::initializer_list<MainSlot> slots) {
     double value = static_cast<double>(r(x));
-    for (Slot s : slots) value = value - static_cast<double>(A(s)) * content(s, x) * 0.01;
+    for (MainSlot s : slots) value = value - static_cast<double>(A(s)) * content(s, x) * 0.01;
     return value;
 }
 
-void CaseWork::top_up(Slot s, Nutrient x) {
+void CaseWork::top_up(MainSlot s, NutrientKind x) {
     if (static_cast<double>(r(x)) > kTolerance) set(s, static_cast<double>(A(s)) + per(s, x));
 }
 
-void CaseWork::split(Nutrient x, std::initializer_list<Slot> slots) {
+void CaseWork::split(NutrientKind x, std::initializer_list<MainSlot> slots) {
     const double shares = static_cast<double>(slots.size());
-    for (Slot s : slots) set(s, per(s, x) / shares);
+    for (MainSlot s : slots) set(s, per(s, x) / shares);
 }
 
-void CaseWork::clamp(Slot s) {
+void CaseWork::clamp(MainSlot s) {
     if (static_cast<double>(A(s)) < -kTolerance) A(s) = 0;
 }
 

@@ -12,8 +12,8 @@
 namespace korvelin {
 
 // The six main slots, in the order the case names join them.
-enum class Slot { ca, cb, bi, n, p, k };
-enum class Nutrient { N, P, K };
+enum class MainSlot { ca, cb, bi, n, p, k };
+enum class NutrientKind { N, P, K };
 
 // Contents in percent, read once: they do not change while a case runs.
 struct SlotContents {
@@ -23,7 +23,7 @@ struct SlotContents {
     double n_n = 0, p_p = 0, k_k = 0;
 
     static SlotContents from(const FormulaSelection& s);
-    double of(Slot slot, Nutrient x) const;
+    double of(MainSlot slot, NutrientKind x) const;
 };
 
 // The phosphorus shares R(r,c) of the split table, in percent.
@@ -39,23 +39,23 @@ public:
              FormulaAmounts& amounts)
         : contents_(contents), shares_(shares), remaining_(remaining), amounts_(amounts) {}
 
-    float& A(Slot s);
-    float& r(Nutrient x);
-    double content(Slot s, Nutrient x) const { return contents_.of(s, x); }
+    float& A(MainSlot s);
+    float& r(NutrientKind x);
+    double content(MainSlot s, NutrientKind x) const { return contents_.of(s, x); }
     const SplitShares& R() const { return shares_; }
 
     // v/s.X: the amount of s that carries v kg of nutrient X.
-    double carrying(double v, Slot s, Nutrient x) const { return v / 0.01 / content(s, x); }
+    double carrying(double v, MainSlot s, NutrientKind x) const { return v / 0.01 / content(s, x); }
     // X/s: the amount of s that carries the whole remaining need of X.
-    double per(Slot s, Nutrient x) { return carrying(static_cast<double>(r(x)), s, x); }
+    double per(MainSlot s, NutrientKind x) { return carrying(static_cast<double>(r(x)), s, x); }
     // rX − s − t ...: the remaining need less what the named slots' amounts supply.
-    double less(Nutrient x, std::initializer_list<Slot> slots);
+    double less(NutrientKind x, std::initializer_list<MainSlot> slots);
 
-    void set(Slot s, double value) { A(s) = static_cast<float>(value); }
-    void store(Nutrient x, double value) { r(x) = static_cast<float>(value); }
-    void top_up(Slot s, Nutrient x);
-    void split(Nutrient x, std::initializer_list<Slot> slots);
-    void clamp(Slot s);
+    void set(MainSlot s, double value) { A(s) = static_cast<float>(value); }
+    void store(NutrientKind x, double value) { r(x) = static_cast<float>(value); }
+    void top_up(MainSlot s, NutrientKind x);
+    void split(NutrientKind x, std::initializer_list<MainSlot> slots);
+    void clamp(MainSlot s);
 
 private:
     const SlotContents& contents_;

@@ -6,8 +6,8 @@
 
 namespace korvelin {
 
-using enum Slot;
-using enum Nutrient;
+using enum MainSlot;
+using enum NutrientKind;
 
 void apply_case_bi_p_k(CaseWork& w) {
     w.split(P, {bi, p});
@@ -85,7 +85,7 @@ void apply_case_ca_cb_bi_k(CaseWork& w) {
 void apply_case_ca_cb_bi_n(CaseWork& w) {
     // Four equal shares formed with the one divisor 0.04, not as (N/s) ÷ 4: the last digit
     // can differ, and bills already issued carry these figures.
-    for (Slot s : {ca, cb, bi, n}) {
+    for (MainSlot s : {ca, cb, bi, n}) {
         w.set(s, static_cast<double>(w.r(N)) / 0.04 / w.content(s, N));
     }
     w.store(K, w.less(K, {ca, cb}));

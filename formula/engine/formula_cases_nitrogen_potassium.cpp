@@ -6,10 +6,10 @@
 namespace korvelin {
 namespace {
 
-using enum Slot;
-using enum Nutrient;
+using enum MainSlot;
+using enum NutrientKind;
 
-void compound_n_k(CaseWork& w, Slot c) {
+void compound_n_k(CaseWork& w, MainSlot c) {
     w.set(c, w.per(c, P));
     w.set(n, w.carrying(w.less(N, {c}), n, N));
     w.set(k, w.carrying(w.less(K, {c}), k, K));
@@ -27,7 +27,7 @@ void two_compounds_n_k(CaseWork& w) {
 }
 
 // The product is sized by the nutrient that runs out first; the straight products take the rest.
-void compound_n_p_k(CaseWork& w, Slot c) {
+void compound_n_p_k(CaseWork& w, MainSlot c) {
     const float qN = static_cast<float>(w.per(c, N));
     const float qP = static_cast<float>(w.per(c, P));
     const float qK = static_cast<float>(w.per(c, K));
@@ -38,7 +38,7 @@ void compound_n_p_k(CaseWork& w, Slot c) {
     w.set(k, w.carrying(w.less(K, {c}), k, K));
 }
 
-void compound_binary_n_k(CaseWork& w, Slot c) {
+void compound_binary_n_k(CaseWork& w, MainSlot c) {
     const double rP = w.r(P);
     w.set(c, w.carrying(rP * w.R().r12 * 0.01, c, P));
     w.set(bi, w.carrying(rP * w.R().r11 * 0.01, bi, P));

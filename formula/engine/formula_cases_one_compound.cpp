@@ -7,11 +7,11 @@
 namespace korvelin {
 namespace {
 
-using enum Slot;
-using enum Nutrient;
+using enum MainSlot;
+using enum NutrientKind;
 
 // Alone, the compound follows the nutrient that needs most of it; on a tie the earlier stays.
-void compound_alone(CaseWork& w, Slot c) {
+void compound_alone(CaseWork& w, MainSlot c) {
     w.set(c, w.per(c, P));
     const float for_n = static_cast<float>(w.per(c, N));
     if (w.A(c) < for_n) w.A(c) = for_n;
@@ -19,7 +19,7 @@ void compound_alone(CaseWork& w, Slot c) {
     if (w.A(c) < for_k) w.A(c) = for_k;
 }
 
-void compound_binary(CaseWork& w, Slot c) {
+void compound_binary(CaseWork& w, MainSlot c) {
     w.split(P, {c, bi});
     w.store(K, w.less(K, {c}));
     w.top_up(c, K);
@@ -28,7 +28,7 @@ void compound_binary(CaseWork& w, Slot c) {
     w.clamp(bi);
 }
 
-void compound_n(CaseWork& w, Slot c) {
+void compound_n(CaseWork& w, MainSlot c) {
     w.split(N, {c, n});
     w.store(K, w.less(K, {c}));
     w.top_up(c, K);
@@ -37,7 +37,7 @@ void compound_n(CaseWork& w, Slot c) {
     w.clamp(n);
 }
 
-void compound_k(CaseWork& w, Slot c) {
+void compound_k(CaseWork& w, MainSlot c) {
     w.split(K, {c, k});
     w.store(N, w.less(N, {c}));
     w.top_up(c, N);
@@ -46,7 +46,7 @@ void compound_k(CaseWork& w, Slot c) {
     w.clamp(k);
 }
 
-void compound_p(CaseWork& w, Slot c) {
+void compound_p(CaseWork& w, MainSlot c) {
     w.split(P, {c, p});
     w.store(N, w.less(N, {c}));
     w.top_up(c, N);
@@ -56,7 +56,7 @@ void compound_p(CaseWork& w, Slot c) {
     if (c == cb) w.clamp(p);
 }
 
-void compound_binary_n(CaseWork& w, Slot c) {
+void compound_binary_n(CaseWork& w, MainSlot c) {
     w.split(N, {c, bi, n});
     w.store(K, w.less(K, {c}));
     w.top_up(c, K);
@@ -65,7 +65,7 @@ void compound_binary_n(CaseWork& w, Slot c) {
     w.clamp(n);
 }
 
-void compound_binary_k(CaseWork& w, Slot c) {
+void compound_binary_k(CaseWork& w, MainSlot c) {
     w.split(P, {c, bi});
     // The potassium rest goes to the potassium product untested, rK itself unchanged.
     w.set(k, w.carrying(w.less(K, {c}), k, K));
@@ -74,7 +74,7 @@ void compound_binary_k(CaseWork& w, Slot c) {
     w.clamp(k);
 }
 
-void compound_binary_p(CaseWork& w, Slot c) {
+void compound_binary_p(CaseWork& w, MainSlot c) {
     w.split(P, {c, bi, p});
     w.store(K, w.less(K, {c}));
     w.top_up(c, K);
@@ -83,7 +83,7 @@ void compound_binary_p(CaseWork& w, Slot c) {
     w.clamp(p);
 }
 
-void compound_binary_n_p(CaseWork& w, Slot c) {
+void compound_binary_n_p(CaseWork& w, MainSlot c) {
     w.split(N, {c, bi, n});
     w.store(P, w.less(P, {c, bi}));
     w.top_up(p, P);
@@ -93,7 +93,7 @@ void compound_binary_n_p(CaseWork& w, Slot c) {
 }
 
 // The compound covers the potassium although the potassium product is on.
-void compound_binary_p_k(CaseWork& w, Slot c) {
+void compound_binary_p_k(CaseWork& w, MainSlot c) {
     w.split(P, {c, bi, p});
     w.store(K, w.less(K, {c}));
     w.top_up(c, K);
@@ -101,7 +101,7 @@ void compound_binary_p_k(CaseWork& w, Slot c) {
     w.top_up(bi, N);
 }
 
-void compound_n_p(CaseWork& w, Slot c) {
+void compound_n_p(CaseWork& w, MainSlot c) {
     w.split(N, {c, n});
     w.store(P, w.less(P, {c}));
     w.top_up(p, P);
@@ -111,7 +111,7 @@ void compound_n_p(CaseWork& w, Slot c) {
     w.clamp(p);
 }
 
-void compound_p_k(CaseWork& w, Slot c) {
+void compound_p_k(CaseWork& w, MainSlot c) {
     w.split(P, {c, p});
     w.store(K, w.less(K, {c}));
     w.top_up(c, K);
