@@ -2,7 +2,9 @@
 
 #include <map>
 
+#include "formula/engine/bill_grid.h"
 #include "formula/engine/bill_lines.h"
+#include "formula/engine/formula_engine.h"
 #include "formula_fixtures.h"
 
 namespace korvelin {
@@ -167,6 +169,37 @@ TEST(CheckStock, LinesOfTheSameProductDrawOnOneShelf) {
         EXPECT_EQ(check.warning, c.warning) << c.stock;
         EXPECT_EQ(bill.bill_remaining_stock, c.left) << c.stock;
     }
+}
+
+}  // namespace
+}  // namespace korvelin
+
+namespace korvelin {
+namespace {
+
+// From the engine's amounts to the bill grid, with figures checkable by hand: 10-5-8 kg per mu
+// on 3 mu with 15-15-15, urea and potassium sulphate.
+TEST(FormulaBillFlow, AmountsBecomeWholeBagsAndAmountsDue) {
+    const FormulaSelection s =
+        testing_fixtures::selection_for(kPatternCa | kPatternN | kPatternK);
+    const FormulaOutcome out = run_formula_engine(s, {10, 5, 8}, {});
+    ASSERT_EQ(out.accepted, 1);
+    FormulaBill bill;
+    build_bill_lines(bill, s, out.amounts, out.doses);
+    const std::map<std::string, ProductFacts> facts{
+        {"复合肥(15-15-15)", {"3.2", "40"}}, {"尿素", {"2.4", "40"}}, {"硫酸钾", {"4.0", "50"}}};
+    look_up_line_prices(bill, [&facts](const std::string& name) { return facts.at(name); }, "3");
+    EXPECT_EQ(bill.bill_weights, (Texts{"100", "32.6", "18"}));
+    ASSERT_EQ(count_bags(bill), "");
+    EXPECT_EQ(check_stock(bill, shelf({{"复合肥(15-15-15)", "10"}, {"尿素", "1"}, {"硫酸钾", "9"}}))
+                  .short_stock,
+              0);
+    const std::vector<BillGridRow> rows = bill_grid_rows(bill);
+    EXPECT_EQ(rows[0], (BillGridRow{"1", "复合肥(15-15-15)", "40", "3", "120", "3.2", "384", "384"}));
+    EXPECT_EQ(rows[1], (BillGridRow{"2", "尿素", "40", "1", "40", "2.4", "96", "96"}));
+    EXPECT_EQ(rows[2], (BillGridRow{"3", "硫酸钾", "50", "1", "50", "4", "200", "200"}));
+    EXPECT_EQ(bill.bill_remaining_stock, (Texts{"7", "0", "8"}));
+    EXPECT_EQ(bill_totals_row(rows), (BillGridRow{"", "合计", "——", "5", "210", "——", "680", "680"}));
 }
 
 }  // namespace

@@ -114,6 +114,13 @@ TEST(FormulaCaseTable, EveryValidPatternHasExactlyOneCaseNamedAfterIt) {
         EXPECT_EQ(check_slot_combination(selection_for(e.pattern)), 1) << e.name;
     }
     EXPECT_EQ(patterns.size(), 53u);
+    for (int pattern = 0; pattern < 64; ++pattern) {
+        if (patterns.contains(pattern)) continue;
+        RemainingNeedValues r{10, 6, 8};
+        FormulaAmounts a{1, 1, 1, 1, 1, 1};
+        EXPECT_FALSE(dispatch_formula_cases(selection_for(pattern), kShares, r, a));
+        EXPECT_EQ(a.nitrogen_amount, 0.0f);
+    }
 }
 
 TEST(FormulaCases, EveryCaseLeavesSwitchedOffSlotsAtZero) {
