@@ -1,5 +1,6 @@
 // Creates the missing database files of a program folder from the seed data; never touches an
 // existing file.
+#include <QGuiApplication>
 #include <cstdio>
 
 #include "data/database_setup.h"
@@ -9,5 +10,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: korvelin-setup PROGRAM_FOLDER SEED_DATA_FOLDER\n");
         return 2;
     }
-    return korvelin::create_missing_databases(argv[1], argv[2]) ? 0 : 1;
+    // The crop pictures are drawn with text; no display is needed for that.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QStringList messages;
+    const bool ok = korvelin::create_missing_databases(QString::fromLocal8Bit(argv[1]),
+                                                       QString::fromLocal8Bit(argv[2]), &messages);
+    for (const QString& line : messages)
+        std::fprintf(ok ? stdout : stderr, "%s\n", line.toLocal8Bit().constData());
+    return ok ? 0 : 1;
 }

@@ -1,0 +1,77 @@
+#pragma once
+// One connection to a password-protected database file (SQLCipher).
+//
+//   DatabaseConnection conn;
+//   if (!conn.connect(program_folder() + kSalesDatabaseFile, kDatabasePassword)) { ...
+//       "数据库连接失败" ... }
+//   conn.begin_transaction();                      // one user action = one transaction
+//   ok = conn.execute("update 肥料 set kucun=? where 名称=?", {stock, name}) && ...;
+//   ok ? conn.commit_transaction() : conn.rollback_transaction();
+//   conn.disconnect();                             // also done by the destructor
+//
+// connect() never creates a file; a missing file, a file that is not a database and a file with
+// another key all fail at connect and leave the file untouched. Only the setup step creates
+// files, with connect_creating(). Statements go through to_sqlite_statement() (sql_dialect.h),
+// so the shop's statement shapes ("delete * from T where ...") are accepted as written.
+
+#include <QString>
+#include <memory>
+
+#include "platform/sql_values.h"
+
+struct sqlite3;
+
+namespace korvelin {
+
+class DatabaseConnection {
+public:
+    DatabaseConnection() = default;
+    ~DatabaseConnection();
+    DatabaseConnection(const DatabaseConnection&) = delete;
+    DatabaseConnection& operator=(const DatabaseConnection&) = delete;
+
+    // Opens an existing database file with the password; closes an open connection first.
+    // False for a missing file, a damaged file or another password.
+    bool connect(const QString& file_path, const QString& password);
+
+    // As connect(), but creates the file (and nothing else: not its folder) when it is missing.
+    bool connect_creating(const QString& file_path, const QString& password);
+
+    bool is_connected() const { return db_ != nullptr; }
+
+    // Runs one statement with its values bound in order; rows a SELECT returns are dropped.
+    bool execute(const QString& statement, const SqlValues& values = {});
+
+    // A transaction spans every statement of this connection and of the record sets attached to
+    // it until commit or rollback. Nested begins are refused (false).
+    bool begin_transaction();
+    bool commit_transaction();
+    bool rollback_transaction();
+    bool in_transaction() const;
+
+    // Closes the connection; record sets attached to it read as closed afterwards.
+    void disconnect();
+
+    // The database engine's message for the last failure on this connection (for logs and
+    // messages; empty after success).
+    QString last_error() const { return last_error_; }
+
+    // Row id given to the last row inserted on this connection.
+    long long last_insert_id() const;
+
+    // For the record sets and the ODBC-style unit of this layer only.
+    sqlite3* handle() const { return db_; }
+    void set_last_error(const QString& message) { last_error_ = message; }
+    // Expires when this connection object is destroyed, so a record set that outlives its
+    // connection fails cleanly instead of touching freed memory.
+    std::weak_ptr<DatabaseConnection*> liveness() const { return alive_; }
+
+private:
+    bool open(const QString& file_path, const QString& password, bool create);
+
+    sqlite3* db_ = nullptr;
+    QString last_error_;
+    std::shared_ptr<DatabaseConnection*> alive_ = std::make_shared<DatabaseConnection*>(this);
+};
+
+}  // namespace korvelin

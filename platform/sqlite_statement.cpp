@@ -1,0 +1,133 @@
+#include "platform/sqlite_statement.h"
+
+#include <sqlcipher/sqlite3.h>
+
+#include "platform/sql_dialect.h"
+
+namespace korvelin {
+
+namespace {
+
+QString text_of(const char* utf8) { return utf8 ? QString::fromUtf8(utf8) : QString(); }
+
+int bind_one(sqlite3_stmt* stmt, int index, const QVariant& value) {
+    if (value.isNull() && value.typeId() != QMetaType::QString) return sqlite3_bind_null(stmt, index);
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::Long:
+    case QMetaType::Bool:
+        return sqlite3_bind_int64(stmt, index, value.toLongLong());
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return sqlite3_bind_double(stmt, index, value.toDouble());
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = value.toByteArray();
+        return sqlite3_bind_blob(stmt, index, bytes.constData(), int(bytes.size()),
+                                 SQLITE_TRANSIENT);
+    }
+    default: {
+        // An empty text is bound as empty text, not NULL: the shop stores '' where it has
+        // nothing, and reads both back as empty.
+        const QByteArray utf8 = value.toString().toUtf8();
+        return sqlite3_bind_text(stmt, index, utf8.constData(), int(utf8.size()),
+                                 SQLITE_TRANSIENT);
+    }
+    }
+}
+
+}  // namespace
+
+SqliteStatement::SqliteStatement(sqlite3* db, const QString& text, const SqlValues& values)
+    : db_(db) {
+    if (!db_) {
+        error_ = QStringLiteral("database not connected");
+        return;
+    }
+    const QByteArray utf8 = to_sqlite_statement(text).toUtf8();
+    const char* tail = nullptr;
+    if (sqlite3_prepare_v2(db_, utf8.constData(), int(utf8.size()), &stmt_, &tail) != SQLITE_OK) {
+        error_ = text_of(sqlite3_errmsg(db_));
+        stmt_ = nullptr;
+        return;
+    }
+    if (!stmt_) {
+        error_ = QStringLiteral("empty statement");
+        return;
+    }
+    if (tail && QByteArray(tail).trimmed().size() > 0 && QByteArray(tail).trimmed() != ";") {
+        error_ = QStringLiteral("only one statement may be run at a time");
+        return;
+    }
+    const int markers = sqlite3_bind_parameter_count(stmt_);
+    if (markers != values.size()) {
+        error_ = QStringLiteral("statement has %1 value markers but %2 values were given")
+                     .arg(markers)
+                     .arg(values.size());
+        return;
+    }
+    for (int i = 0; i < values.size(); ++i) {
+        if (bind_one(stmt_, i + 1, values[i]) != SQLITE_OK) {
+            error_ = text_of(sqlite3_errmsg(db_));
+            return;
+        }
+    }
+}
+
+SqliteStatement::~SqliteStatement() {
+    if (stmt_) sqlite3_finalize(stmt_);
+}
+
+SqliteStatement::StepResult SqliteStatement::step() {
+    if (!ok()) return kError;
+    const int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW) return kRow;
+    if (rc == SQLITE_DONE) return kDone;
+    error_ = text_of(sqlite3_errmsg(db_));
+    return kError;
+}
+
+bool SqliteStatement::run_to_end() {
+    StepResult r;
+    while ((r = step()) == kRow) {
+    }
+    return r == kDone;
+}
+
+int SqliteStatement::column_count() const { return stmt_ ? sqlite3_column_count(stmt_) : 0; }
+
+QString SqliteStatement::column_name(int i) const { return text_of(sqlite3_column_name(stmt_, i)); }
+
+QString SqliteStatement::column_decltype(int i) const {
+    return text_of(sqlite3_column_decltype(stmt_, i));
+}
+
+QString SqliteStatement::column_table(int i) const {
+    return text_of(sqlite3_column_table_name(stmt_, i));
+}
+
+QString SqliteStatement::column_origin(int i) const {
+    return text_of(sqlite3_column_origin_name(stmt_, i));
+}
+
+QVariant SqliteStatement::value(int i) const {
+    switch (sqlite3_column_type(stmt_, i)) {
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(sqlite3_column_int64(stmt_, i)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(stmt_, i));
+    case SQLITE_TEXT: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i));
+        return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(stmt_, i)));
+    }
+    case SQLITE_BLOB: {
+        const auto* data = static_cast<const char*>(sqlite3_column_blob(stmt_, i));
+        return QVariant(QByteArray(data, sqlite3_column_bytes(stmt_, i)));
+    }
+    default:
+        return QVariant();
+    }
+}
+
+}  // namespace korvelin

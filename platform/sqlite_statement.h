@@ -1,0 +1,50 @@
+#pragma once
+// One prepared statement with its values bound, for the database classes of this folder only:
+// it is where the engine's C interface is used, so the classes above it stay plain.
+//
+//   SqliteStatement st(db, "select * from 肥料 where 名称=?", {name});
+//   if (!st.ok()) return fail(st.error());
+//   while (st.step() == SqliteStatement::kRow) { ... st.value(i) ... }
+
+#include <QString>
+#include <QVariant>
+
+#include "platform/sql_values.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace korvelin {
+
+class SqliteStatement {
+public:
+    enum StepResult { kRow, kDone, kError };
+
+    // Rewrites the text with to_sqlite_statement(), prepares it and binds the values.
+    SqliteStatement(sqlite3* db, const QString& text, const SqlValues& values);
+    ~SqliteStatement();
+    SqliteStatement(const SqliteStatement&) = delete;
+    SqliteStatement& operator=(const SqliteStatement&) = delete;
+
+    bool ok() const { return stmt_ != nullptr && error_.isEmpty(); }
+    QString error() const { return error_; }
+
+    StepResult step();
+    // Steps to the end; true when every step succeeded.
+    bool run_to_end();
+
+    int column_count() const;
+    QString column_name(int i) const;
+    QString column_decltype(int i) const;
+    QString column_table(int i) const;   // table of a plain column, empty for an expression
+    QString column_origin(int i) const;  // column name in that table
+    // The stored value: null, qlonglong, double, QString or QByteArray.
+    QVariant value(int i) const;
+
+private:
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* stmt_ = nullptr;
+    QString error_;
+};
+
+}  // namespace korvelin
