@@ -60,7 +60,7 @@ Window* WindowManager::open_window(std::type_index type, const std::function<Win
                 if (guard && !guard->is_closing()) l.call(*guard);
         }
     }
-    if (!modal) return guard && !guard->torn_down_ ? guard.data() : nullptr;
+    if (!modal) return guard && !guard->is_closing() ? guard.data() : nullptr;
 
     if (guard && !guard->torn_down_) {
         QEventLoop loop;

@@ -1,0 +1,185 @@
+// Opening, bringing forward, modal waits, deferred close and the end of the program.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QTimer>
+
+#include "common/program_state.h"
+#include "platform/window_manager.h"
+#include "support/modal_helper.h"
+#include "window_test_windows.h"
+
+namespace korvelin::testing {
+namespace {
+
+class WindowManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        journal().clear();
+        ProbeWindow::on_created = nullptr;
+        ProbeWindow::allow_close = true;
+    }
+    void TearDown() override {
+        ProbeWindow::on_created = nullptr;
+        ProbeWindow::allow_close = true;
+        WindowManager::instance().close_all_windows_now();
+        WindowManager::instance().set_process_exit(nullptr);
+    }
+    static void settle() {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+};
+
+TEST_F(WindowManagerTest, NotModalOpenRunsCreatedMovedResizedOnceBeforeReturning) {
+    ProbeWindow::on_created = [](ProbeWindow& w) {
+        // The stored geometry is applied inside created(); it must not raise the handlers early.
+        w.set_window_width(500);
+        w.set_window_height(350);
+        w.set_window_top(48);
+        w.set_window_left(256);
+    };
+    ProbeWindow* w = open<ProbeWindow>();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(journal(), QStringList({"probe created", "probe moved", "probe resized"}));
+    settle();
+    EXPECT_EQ(journal().size(), 3) << journal().join(", ").toStdString();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->size(), QSize(500, 350));
+    EXPECT_EQ(w->pos(), QPoint(256, 48));
+}
+
+TEST_F(WindowManagerTest, LaterMovesAndResizesRunTheirHandlers) {
+    ProbeWindow* w = open<ProbeWindow>();
+    journal().clear();
+    w->move(w->pos() + QPoint(10, 0));
+    w->resize(w->size() + QSize(0, 20));
+    settle();
+    EXPECT_EQ(journal(), QStringList({"probe moved", "probe resized"}));
+}
+
+TEST_F(WindowManagerTest, OpeningAnOpenTypeBringsTheSameWindowForward) {
+    ProbeWindow* first = open<ProbeWindow>();
+    first->showMinimized();
+    journal().clear();
+    ProbeWindow* second = open<ProbeWindow>();
+    EXPECT_EQ(first, second);
+    EXPECT_FALSE(second->isMinimized());
+    EXPECT_FALSE(journal().contains("probe created"));
+    EXPECT_EQ(WindowManager::instance().live_windows().size(), 1u);
+}
+
+TEST_F(WindowManagerTest, FindAndIsOpenFollowTheLiveWindow) {
+    EXPECT_EQ(find_window<ProbeWindow>(), nullptr);
+    ProbeWindow* w = open<ProbeWindow>();
+    EXPECT_EQ(find_window<ProbeWindow>(), w);
+    EXPECT_FALSE(is_window_open<OtherProbeWindow>());
+    w->close_window();
+    EXPECT_FALSE(is_window_open<ProbeWindow>());
+}
+
+TEST_F(WindowManagerTest, CreatedRunsAgainWhenATypeIsOpenedAnew) {
+    open<ProbeWindow>()->close_window();
+    settle();
+    open<ProbeWindow>();
+    EXPECT_EQ(journal().count("probe created"), 2);
+}
+
+TEST_F(WindowManagerTest, DeferredCloseWaitsForTheHandlerAndAsksNothing) {
+    ProbeWindow* w = open<ProbeWindow>();
+    journal().clear();
+    w->close_window();
+    EXPECT_TRUE(journal().isEmpty()) << "the window went away inside the running handler";
+    settle();
+    EXPECT_EQ(journal(), QStringList({"probe destroying"}));
+    EXPECT_TRUE(WindowManager::instance().live_windows().empty());
+}
+
+TEST_F(WindowManagerTest, CloseBoxAsksTheCloseRequestHandler) {
+    ProbeWindow* w = open<ProbeWindow>();
+    journal().clear();
+    ProbeWindow::allow_close = false;
+    w->close();
+    EXPECT_EQ(journal(), QStringList({"probe close_requested"}));
+    EXPECT_EQ(find_window<ProbeWindow>(), w);
+
+    ProbeWindow::allow_close = true;
+    w->close();
+    EXPECT_EQ(journal(), QStringList({"probe close_requested", "probe close_requested", "probe destroying"}));
+    EXPECT_EQ(find_window<ProbeWindow>(), nullptr);
+}
+
+TEST_F(WindowManagerTest, WindowClosedInsideCreatedIsNeverShown) {
+    ProbeWindow::on_created = [](ProbeWindow& w) { w.close_window(); };
+    ProbeWindow* w = open<ProbeWindow>();
+    EXPECT_EQ(w, nullptr);
+    settle();
+    EXPECT_EQ(journal(), QStringList({"probe created", "probe destroying"}));
+}
+
+TEST_F(WindowManagerTest, ModalOpenReturnsAfterTheWindowClosedAndBlocksOthers) {
+    ProbeWindow* main = open<ProbeWindow>();
+    bool was_modal = false;
+    auto modal = when_window_opens<OtherProbeWindow>([&](OtherProbeWindow& w) {
+        was_modal = QApplication::activeModalWidget() == &w;
+        w.close_window();
+    });
+    open_modal<OtherProbeWindow>(main);
+    EXPECT_TRUE(modal->happened());
+    EXPECT_TRUE(was_modal);
+    EXPECT_EQ(find_window<OtherProbeWindow>(), nullptr);
+    EXPECT_EQ(journal(), QStringList({"probe created", "probe moved", "probe resized", "other created",
+                                      "other moved", "other resized", "other destroying"}));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST_F(WindowManagerTest, ModalWindowClosedByCloseBoxEndsTheWait) {
+    auto modal = when_window_opens<OtherProbeWindow>([](OtherProbeWindow& w) { w.close(); });
+    open_modal<OtherProbeWindow>();
+    EXPECT_TRUE(journal().contains("other close_requested"));
+    EXPECT_TRUE(journal().contains("other destroying"));
+}
+
+TEST_F(WindowManagerTest, OwnedWindowGoesWithItsOwnerAfterIt) {
+    ProbeWindow* owner = open<ProbeWindow>();
+    OtherProbeWindow* owned = open<OtherProbeWindow>(owner);
+    ASSERT_NE(owned, nullptr);
+    EXPECT_TRUE(owned->isWindow());
+    journal().clear();
+    owner->close_window();
+    settle();
+    EXPECT_EQ(journal(), QStringList({"other destroying", "probe destroying"}));
+    EXPECT_TRUE(WindowManager::instance().live_windows().empty());
+}
+
+TEST_F(WindowManagerTest, EndOfProgramRunsTheExitRoutineThenEndsWithCodeZero) {
+    int exit_code = -1;
+    QString operator_at_exit = "not ended";
+    WindowManager::instance().set_process_exit([&](int code) {
+        exit_code = code;
+        operator_at_exit = state().session.current_operator;
+    });
+    state().session.current_operator = "张三";
+    end_program();
+    EXPECT_EQ(exit_code, 0);
+    EXPECT_EQ(operator_at_exit, "");
+}
+
+TEST_F(WindowManagerTest, MessageLoopEndsWithTheLastWindowAndRunsTheExitRoutine) {
+    ProbeWindow* w = open<ProbeWindow>();
+    state().session.current_operator = "李四";
+    QTimer::singleShot(0, w, [w] { w->close_window(); });
+    EXPECT_EQ(WindowManager::instance().run_message_loop(), 0);
+    EXPECT_EQ(state().session.current_operator, "");
+    EXPECT_TRUE(journal().contains("probe destroying"));
+
+    // The ended loop leaves nothing behind: a modal wait afterwards still works.
+    auto modal = when_window_opens<OtherProbeWindow>([](OtherProbeWindow& w) { w.close_window(); });
+    open_modal<OtherProbeWindow>();
+    EXPECT_TRUE(modal->happened());
+}
+
+}  // namespace
+}  // namespace korvelin::testing
