@@ -36,6 +36,8 @@ int key_code_of(const QKeyEvent& event) {
 }
 
 Window::Window(const QString& form_name) : QWidget(nullptr, Qt::Window), form_name_(form_name) {
+    // Lets a form's style sheet give the window its background picture or colour.
+    setAttribute(Qt::WA_StyledBackground);
     if (!form_name.isEmpty()) {
         if (QWidget* root = load_form(form_name)) {
             adopt_form(root);

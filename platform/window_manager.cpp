@@ -29,6 +29,18 @@ std::vector<Window*> WindowManager::live_windows() const {
     return live;
 }
 
+bool WindowManager::is_input_blocked(const Window* window) const {
+    // The innermost modal window blocks every other window but those it owns.
+    for (auto it = modal_waits_.rbegin(); it != modal_waits_.rend(); ++it) {
+        const Window* modal = it->first;
+        if (modal->torn_down_) continue;
+        for (const QWidget* w = window; w; w = w->parentWidget())
+            if (w == modal) return false;
+        return true;
+    }
+    return false;
+}
+
 void WindowManager::bring_forward(Window* window) {
     if (window->isMinimized())
         window->showNormal();

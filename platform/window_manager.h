@@ -51,6 +51,10 @@ public:
     Window* find_window(std::type_index type) const;
     void bring_forward(Window* window);
 
+    // True while a modal window other than this one (and not owned by it) is open: the window
+    // takes no input then. Qt blocks the input; the windows keep their enabled look.
+    bool is_input_blocked(const Window* window) const;
+
     // Windows not yet gone, in opening order.
     std::vector<Window*> live_windows() const;
 

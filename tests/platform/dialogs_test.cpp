@@ -3,7 +3,15 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QFont>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
 #include "platform/dialogs.h"
+#include "platform/ui_setup.h"
 #include "support/scripted_responder.h"
 
 namespace korvelin::testing {
@@ -115,6 +123,52 @@ TEST(Dialogs, FileFilterTurnsIntoQtsForm) {
         {"", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(qt_file_filter(QString::fromUtf8(c.given)), QString::fromUtf8(c.qt)) << c.given;
+}
+
+// The default responder shows real Qt message boxes; a test presses their buttons by role.
+void when_message_box_appears(std::function<void(QMessageBox&)> act) {
+    QTimer::singleShot(0, [act] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) {
+            ADD_FAILURE() << "no message box";
+            return;
+        }
+        act(*box);
+    });
+}
+
+TEST(RealDialogs, MessageBoxAnswersByTheButtonPressed) {
+    QString title;
+    when_message_box_appears([&](QMessageBox& box) {
+        title = box.windowTitle();
+        box.button(QMessageBox::Cancel)->click();
+    });
+    EXPECT_EQ(message_box("您确定退出本程序？", "", MessageButtons::ok_cancel), answer_cancel);
+    EXPECT_EQ(title, "信息：");
+
+    when_message_box_appears([](QMessageBox& box) { box.button(QMessageBox::Yes)->click(); });
+    EXPECT_EQ(message_box("?", "警告", MessageButtons::yes_no, MessageIcon::warning), answer_yes);
+}
+
+TEST(RealDialogs, EscapeGivesTheRefusingAnswer) {
+    const struct {
+        MessageButtons buttons;
+        int answer;
+    } cases[] = {{MessageButtons::ok, answer_ok}, {MessageButtons::ok_cancel, answer_cancel},
+                 {MessageButtons::yes_no, answer_no}};
+    for (const auto& c : cases) {
+        when_message_box_appears([](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); });
+        EXPECT_EQ(message_box("?", "提示", c.buttons), c.answer);
+    }
+}
+
+TEST(UiSetup, QtTextsAreChineseAndDesignFontsMapToTheChineseFace) {
+    setup_ui();
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "取消");
+    for (const QString& name : mapped_font_names())
+        EXPECT_EQ(QFont::substitute(name).compare(kChineseFontFace, Qt::CaseInsensitive), 0)
+            << name.toStdString();
+    EXPECT_TRUE(mapped_font_names().contains("仿宋_GB2312"));
 }
 
 }  // namespace

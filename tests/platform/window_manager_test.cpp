@@ -1,5 +1,6 @@
 // Opening, bringing forward, modal waits, deferred close and the end of the program.
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -133,6 +134,33 @@ TEST_F(WindowManagerTest, ModalOpenReturnsAfterTheWindowClosedAndBlocksOthers) {
     EXPECT_EQ(journal(), QStringList({"probe created", "probe moved", "probe resized", "other created",
                                       "other moved", "other resized", "other destroying"}));
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST_F(WindowManagerTest, ModalWindowBlocksTheOthersUntilItHasGone) {
+    ProbeWindow* main = open<ProbeWindow>();
+    bool main_blocked = false, modal_blocked = true;
+    auto modal = when_window_opens<OtherProbeWindow>([&](OtherProbeWindow& w) {
+        main_blocked = WindowManager::instance().is_input_blocked(main);
+        modal_blocked = WindowManager::instance().is_input_blocked(&w);
+        w.close_window();
+    });
+    open_modal<OtherProbeWindow>();
+    EXPECT_TRUE(main_blocked);
+    EXPECT_FALSE(modal_blocked);
+    EXPECT_FALSE(WindowManager::instance().is_input_blocked(main));
+}
+
+TEST_F(WindowManagerTest, ExpectedWindowThatNeverOpensFailsTheTest) {
+    EXPECT_NONFATAL_FAILURE(
+        { auto never = when_window_opens<OtherProbeWindow>([](OtherProbeWindow&) {}); },
+        "never opened");
+}
+
+TEST_F(WindowManagerTest, ExpectationOnANotModalWindowActsBeforeOpenReturns) {
+    QString caption_seen;
+    auto expectation = when_window_opens<ProbeWindow>([&](ProbeWindow& w) { caption_seen = w.caption(); });
+    open<ProbeWindow>();
+    EXPECT_EQ(caption_seen, "测试窗口");
 }
 
 TEST_F(WindowManagerTest, ModalWindowClosedByCloseBoxEndsTheWait) {
