@@ -23,8 +23,11 @@ QSize GridHeader::sizeHint() const {
 // The title row is not a column selector: the press is only remembered, and a release over the
 // same cell is the click the windows handle.
 void GridHeader::mousePressEvent(QMouseEvent* event) {
-    pressed_section_ = event->button() == Qt::LeftButton ? logicalIndexAt(event->position().toPoint()) : -1;
+    const int section = logicalIndexAt(event->position().toPoint());
+    pressed_section_ = event->button() == Qt::LeftButton ? section : -1;
     event->accept();
+    if (event->button() == Qt::RightButton && on_right_press_)
+        on_right_press_(section, event->globalPosition().toPoint());
 }
 
 void GridHeader::mouseReleaseEvent(QMouseEvent* event) {

@@ -16,6 +16,9 @@ public:
     void set_height(int height);
     int height_set() const { return height_; }
     void on_click(std::function<void(int section)> handler) { on_click_ = std::move(handler); }
+    void on_right_press(std::function<void(int section, const QPoint& global)> handler) {
+        on_right_press_ = std::move(handler);
+    }
 
     QSize sizeHint() const override;
 
@@ -29,6 +32,7 @@ private:
     int height_ = 0;
     int pressed_section_ = -1;
     std::function<void(int)> on_click_;
+    std::function<void(int, const QPoint&)> on_right_press_;
 };
 
 }  // namespace korvelin

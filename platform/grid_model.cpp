@@ -75,10 +75,23 @@ void GridModel::set_column_count(int columns) {
 void GridModel::set_fixed_rows(int rows) {
     rows = std::max(rows, 0);
     if (rows == fixed_rows_) return;
-    // Whether the first row is the header changes how view rows map to grid rows.
-    beginResetModel();
-    fixed_rows_ = rows;
-    endResetModel();
+    const int had_header = header_rows();
+    const int has_header = rows > 0 ? 1 : 0;
+    // When the first row becomes the header (or stops being it), the view loses (or gains) its
+    // first row; nothing else moves, so widths, heights and merges stay.
+    if (has_header > had_header && row_count() > 0) {
+        beginRemoveRows({}, 0, 0);
+        fixed_rows_ = rows;
+        endRemoveRows();
+    } else if (has_header < had_header && row_count() > 0) {
+        beginInsertRows({}, 0, 0);
+        fixed_rows_ = rows;
+        endInsertRows();
+    } else {
+        fixed_rows_ = rows;
+        if (rowCount() > 0 && columns_ > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, columns_ - 1));
+    }
+    if (columns_ > 0) emit headerDataChanged(Qt::Horizontal, 0, columns_ - 1);
 }
 
 void GridModel::set_fixed_columns(int columns) {
@@ -90,14 +103,16 @@ void GridModel::set_fixed_columns(int columns) {
 
 bool GridModel::insert_row(int row) {
     if (row < 0 || row > row_count()) return false;
-    const int view_row = to_view_row(row);
-    if (view_row < 0) {
-        // A new first row becomes the header, and the old header the first view row.
-        beginResetModel();
+    if (header_rows() > 0 && row == 0) {
+        // The new row becomes the header and the old header the view's first row.
+        const bool had_rows = row_count() > 0;
+        if (had_rows) beginInsertRows({}, 0, 0);
         rows_.insert(rows_.begin(), empty_row());
-        endResetModel();
+        if (had_rows) endInsertRows();
+        if (columns_ > 0) emit headerDataChanged(Qt::Horizontal, 0, columns_ - 1);
         return true;
     }
+    const int view_row = to_view_row(row);
     beginInsertRows({}, view_row, view_row);
     rows_.insert(rows_.begin() + row, empty_row());
     endInsertRows();
@@ -106,13 +121,16 @@ bool GridModel::insert_row(int row) {
 
 bool GridModel::remove_row(int row) {
     if (row < 0 || row >= row_count()) return false;
-    const int view_row = to_view_row(row);
-    if (view_row < 0) {
-        beginResetModel();
+    if (header_rows() > 0 && row == 0) {
+        // The view's first row becomes the header.
+        const bool view_had_rows = row_count() > 1;
+        if (view_had_rows) beginRemoveRows({}, 0, 0);
         rows_.erase(rows_.begin());
-        endResetModel();
+        if (view_had_rows) endRemoveRows();
+        if (columns_ > 0) emit headerDataChanged(Qt::Horizontal, 0, columns_ - 1);
         return true;
     }
+    const int view_row = to_view_row(row);
     beginRemoveRows({}, view_row, view_row);
     rows_.erase(rows_.begin() + row);
     endRemoveRows();

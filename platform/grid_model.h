@@ -107,7 +107,7 @@ private:
     int columns_ = 0;
     int fixed_rows_ = 0;
     int fixed_columns_ = 0;
-    bool editable_ = true;
+    bool editable_ = false;
     CellStyleTable styles_;
     std::vector<CellKind> column_kinds_;
     std::vector<std::optional<QStringList>> column_choices_;

@@ -20,6 +20,9 @@ GridWidget::GridWidget(QWidget* parent) : QTableView(parent), model_(new GridMod
     auto* header = new GridHeader(this);
     setHorizontalHeader(header);
     header->on_click([this](int column) { emit title_clicked(0, column); });
+    header->on_right_press([this](int column, const QPoint& global) {
+        emit right_button_pressed(column >= 0 ? 0 : -1, column, global);
+    });
     header->setMinimumSectionSize(1);
     setModel(model_);
     setItemDelegate(new GridEditDelegate(*model_, this));

@@ -4,9 +4,10 @@
 // Addressing: rows and columns count from 0, and the fixed title rows at the top are rows like
 // any other: with one fixed row, row 0 holds the titles and the data rows are 1 .. row_count()-1.
 // The first fixed row is drawn as the grid's header, so it stays in view while the data scrolls;
-// further fixed rows and the fixed columns are drawn as title cells (not editable, title
-// background). Use the members below, not the inherited QTableView ones: those count view rows,
-// which leave the header row out.
+// further fixed rows and the fixed columns are drawn as title cells (title background, never
+// edited in place). A new grid is not editable: set_editable(true), or the form's "editable"
+// property, allows in-place editing. Use the members below, not the inherited QTableView ones:
+// those count view rows, which leave the header row out.
 //
 // Usage:
 //   // in a form:  <widget class="GridWidget" name="高级表格"> ... (class registered by the
@@ -148,7 +149,8 @@ signals:
     void cell_edit_committed(int row, int column, const QString& text_before,
                              const QString& text_after);
     void cell_double_clicked(int row, int column);
-    // The right mouse button went down over the grid; row and column are -1 off the cells.
+    // The right mouse button went down over the grid (title row included); row and column are -1
+    // off the cells.
     void right_button_pressed(int row, int column, const QPoint& global_position);
 
 protected:

@@ -58,6 +58,34 @@ TEST_F(GridFixture, InsertAndRemoveRowsShiftTextsAndLooks) {
     EXPECT_FALSE(grid.insert_row(-1));
 }
 
+TEST_F(GridFixture, InsertingOrRemovingTheTitleRowMovesTheHeader) {
+    grid.set_column_width(2, 77);
+    ASSERT_TRUE(grid.insert_row(0));
+    EXPECT_EQ(grid.text(0, 0), QString());
+    EXPECT_EQ(grid.text(1, 0), QStringLiteral("标题0"));
+    EXPECT_EQ(grid.model()->rowCount(), 4);
+    EXPECT_EQ(grid.model()->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QString());
+    ASSERT_TRUE(grid.remove_row(0));
+    ASSERT_TRUE(grid.remove_row(0));
+    EXPECT_EQ(grid.text(0, 0), QStringLiteral("1-0"));
+    EXPECT_EQ(grid.model()->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("1-0"));
+    EXPECT_EQ(grid.model()->rowCount(), 2);
+    EXPECT_EQ(grid.column_width(2), 77);
+}
+
+TEST_F(GridFixture, ChangingTheFixedRowsKeepsTextsAndWidths) {
+    grid.set_column_width(1, 88);
+    grid.set_fixed_rows(0);
+    EXPECT_EQ(grid.model()->rowCount(), 4);
+    EXPECT_EQ(grid.model()->data(grid.model()->index(0, 2)).toString(), QStringLiteral("标题2"));
+    EXPECT_TRUE(grid.horizontalHeader()->isHidden());
+    grid.set_fixed_rows(2);
+    EXPECT_EQ(grid.model()->rowCount(), 3);
+    EXPECT_FALSE(grid.horizontalHeader()->isHidden());
+    EXPECT_EQ(grid.text(1, 1), QStringLiteral("1-1"));
+    EXPECT_EQ(grid.column_width(1), 88);
+}
+
 TEST_F(GridFixture, ClearKeepsTheTitleRow) {
     grid.clear();
     EXPECT_EQ(grid.row_count(), 1);
@@ -200,6 +228,7 @@ void type_into_cell(GridWidget& grid, int row, int column, const QString& text) 
 }
 
 TEST_F(GridFixture, EditReportsTextBeforeAndAfter) {
+    grid.set_editable(true);
     grid.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
     QSignalSpy started(&grid, &GridWidget::cell_edit_started);
@@ -217,6 +246,7 @@ TEST_F(GridFixture, EditReportsTextBeforeAndAfter) {
 }
 
 TEST_F(GridFixture, CommitHandlerMayPutTheOldTextBackAndReplaceTheLastRow) {
+    grid.set_editable(true);
     grid.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
     // As the catalogue does after a failed update: old text back, totals row renewed.
@@ -234,6 +264,8 @@ TEST_F(GridFixture, CommitHandlerMayPutTheOldTextBackAndReplaceTheLastRow) {
 }
 
 TEST_F(GridFixture, ReadOnlyGridTitleCellsAndReadOnlyCellsDoNotEdit) {
+    EXPECT_FALSE(grid.is_editable());  // a new grid is read-only
+    grid.set_editable(true);
     grid.set_fixed_columns(1);
     grid.set_cell_kind(CellRange{3, 3, 3, 3}, CellKind::ReadOnly);
     EXPECT_TRUE(grid.grid_model().is_cell_editable(2, 2));
@@ -256,6 +288,7 @@ TEST_F(GridFixture, DropDownColumnsUseTheirOwnListElseTheSharedOne) {
     EXPECT_EQ(grid.choices(2), QStringList{QStringLiteral("复合肥")});
     EXPECT_EQ(grid.grid_model().effective_kind(1, 3), CellKind::DropDown);
 
+    grid.set_editable(true);
     grid.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
     QSignalSpy committed(&grid, &GridWidget::cell_edit_committed);
@@ -281,6 +314,11 @@ TEST_F(GridFixture, RightButtonReportsTheCell) {
     ASSERT_EQ(pressed.count(), 1);
     EXPECT_EQ(pressed[0][0].toInt(), 2);
     EXPECT_EQ(pressed[0][1].toInt(), 2);
+    QHeaderView* header = grid.horizontalHeader();
+    QTest::mousePress(header->viewport(), Qt::RightButton, {}, QPoint(header->sectionViewportPosition(1) + 5, 5));
+    ASSERT_EQ(pressed.count(), 2);
+    EXPECT_EQ(pressed[1][0].toInt(), 0);
+    EXPECT_EQ(pressed[1][1].toInt(), 1);
 }
 
 TEST(GridWidgetSize, HundredThousandRowsOfSeventeenColumns) {
