@@ -1,6 +1,8 @@
 #include "platform/window.h"
 
 #include <QCloseEvent>
+#include <QFrame>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -34,6 +36,18 @@ int key_code_of(const QKeyEvent& event) {
     // Qt's codes of letters and digits are already their upper-case ASCII codes.
     return key;
 }
+
+namespace {
+
+// Controls that do nothing with a mouse press themselves (labels, pictures, frames, group boxes).
+bool is_passive_surface(const QWidget* w) {
+    if (qobject_cast<const QLabel*>(w)) return true;
+    const QMetaObject* m = w->metaObject();
+    return m == &QWidget::staticMetaObject || m == &QFrame::staticMetaObject ||
+           (m == &QGroupBox::staticMetaObject && !static_cast<const QGroupBox*>(w)->isCheckable());
+}
+
+}  // namespace
 
 Window::Window(const QString& form_name) : QWidget(nullptr, Qt::Window), form_name_(form_name) {
     // Lets a form's style sheet give the window its background picture or colour.
@@ -295,18 +309,20 @@ bool Window::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         const KeyHandler handler = it->key_down;  // a copy: the handler may replace the hooks
         if (handler) handler(key_code_of(*static_cast<QKeyEvent*>(event)));
-    } else if (event->type() == QEvent::MouseButtonPress) {
+    } else if (event->type() == QEvent::MouseButtonPress ||
+               event->type() == QEvent::MouseButtonDblClick) {
+        // Qt delivers the second press of a double click as a double-click event only.
         auto* mouse = static_cast<QMouseEvent*>(event);
         const MouseHandler handler =
             mouse->button() == Qt::LeftButton    ? it->left_down
             : mouse->button() == Qt::RightButton ? it->right_down
                                                  : MouseHandler();
         if (handler) {
-            const bool is_label = qobject_cast<QLabel*>(w) != nullptr;
+            const bool passive = is_passive_surface(w);
             QPointer<Window> alive(this);
             handler();
-            // A label would hand the press on to the surface beneath; the press is the label's.
-            if (is_label) {
+            // A passive control would hand the press on to the surface beneath; it is its own.
+            if (passive) {
                 if (alive && mouse->button() == Qt::LeftButton)
                     start_drag(mouse->globalPosition().toPoint());
                 return true;

@@ -128,8 +128,10 @@ void WindowManager::remove_open_listener(int id) {
 }
 
 void WindowManager::close_all_windows_now() {
-    for (Window* w : live_windows())
-        if (w && !w->torn_down_) w->tear_down();
+    // A destroying() handler may open another window (a work window's way home); those go too.
+    for (int round = 0; round < 8 && !live_windows().empty(); ++round)
+        for (Window* w : live_windows())
+            if (w && !w->torn_down_) w->tear_down();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 

@@ -118,6 +118,18 @@ TEST_F(WindowFormTest, PressOnAHookedLabelIsTheLabelsAlone) {
     QTest::mousePress(w, Qt::RightButton, {}, QPoint(300, 250));
     QTest::mouseRelease(w, Qt::RightButton, {}, QPoint(300, 250));
     EXPECT_EQ(presses, QStringList({"label left", "label right", "surface left", "surface right"}));
+
+    // Qt delivers a double click as a press and then a double-click event: two presses.
+    presses.clear();
+    QTest::mouseClick(w->control<QLabel>("透明标签1"), Qt::LeftButton);
+    QTest::mouseDClick(w->control<QLabel>("透明标签1"), Qt::LeftButton);
+    QTest::mouseClick(w, Qt::RightButton, {}, QPoint(300, 250));
+    QTest::mouseDClick(w, Qt::RightButton, {}, QPoint(300, 250));
+    EXPECT_EQ(presses, QStringList({"label left", "label left", "surface right", "surface right"}));
+
+    presses.clear();
+    QTest::mouseClick(w->control<QLabel>("透明标签2"), Qt::LeftButton);  // in the group box, no hook
+    EXPECT_EQ(presses, QStringList({"surface left"}));
 }
 
 TEST_F(WindowFormTest, DragAnywhereMovesTheWindowOnlyWhenOn) {
