@@ -33,7 +33,9 @@ bool DatabaseConnection::open(const QString& file_path, const QString& password,
         last_error_ = QStringLiteral("数据库文件是空的: ") + file_path;
         return false;
     }
-    int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+    // Each connection lives in the UI thread only, so the engine's per-call locking is skipped.
+    const int flags =
+        SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(file_path.toUtf8().constData(), &db, flags, nullptr) != SQLITE_OK) {
         last_error_ = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");

@@ -1,0 +1,57 @@
+// Cost of what every window does when it opens (connect with the password, read one row) and of
+// opening the movement records when they have grown large.
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+
+#include "data/database_files.h"
+#include "data/records.h"
+#include "platform/database_connection.h"
+#include "platform/record_set.h"
+#include "support/temp_program_folder.h"
+
+using namespace korvelin;
+
+static void BM_OpenKeyAndReadOneRow(benchmark::State& st) {
+    testing::TempProgramFolder folder;
+    if (!folder.ok()) return st.SkipWithError("no database");
+    for (auto _ : st) {
+        DatabaseConnection conn;
+        RecordSet rs;
+        if (!conn.connect(folder.sales_database(), kDatabasePassword) || !rs.attach(conn) ||
+            !rs.open("select * from 标记 where 名称= ?", RecordSet::kStatement, {"肥料店名称"}))
+            return st.SkipWithError("open failed");
+        benchmark::DoNotOptimize(rs.field("内容"));
+    }
+}
+BENCHMARK(BM_OpenKeyAndReadOneRow)->Unit(benchmark::kMicrosecond);
+
+static void BM_OpenMovementRecords(benchmark::State& st) {
+    testing::TempProgramFolder folder;
+    DatabaseConnection conn;
+    if (!folder.ok() || !conn.connect(folder.sales_database(), kDatabasePassword))
+        return st.SkipWithError("no database");
+    StockMovementRecord row{"", "", "复合肥(15-15-15)", " 2", " 40", " 80", " 3.2", " 3.2", " 256",
+                            "256", "张三", " 2", "0", "8", " 李四", ""};
+    conn.begin_transaction();
+    for (int i = 0; i < st.range(0); ++i) conn.execute(kInsertMovementRow, movement_values(row));
+    conn.commit_transaction();
+    RecordSet rs;
+    rs.attach(conn);
+    for (auto _ : st) {
+        if (!rs.open("select * from xsjl order by id ")) return st.SkipWithError("open failed");
+        benchmark::DoNotOptimize(rs.count());
+    }
+    st.SetItemsProcessed(st.iterations() * st.range(0));
+}
+BENCHMARK(BM_OpenMovementRecords)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    // The fixture draws the crop pictures, which needs a GUI application (no display).
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
