@@ -2,11 +2,31 @@
 
 #include <QApplication>
 
+#include "app/main_window.h"
+#include "common/program_state.h"
+#include "platform/ui_setup.h"
+#include "platform/window_manager.h"
+
 namespace korvelin {
+
+void register_work_windows() {
+    // The formula sale, the direct sale and the back office slot in here as their windows
+    // become part of the program; until then their buttons keep the main window.
+}
+
+void prepare_program() {
+    setup_ui();
+    init_program_variables();
+    register_work_windows();
+}
 
 int start_program(int argc, char** argv) {
     QApplication app(argc, argv);
-    return 0;
+    prepare_program();
+    // The exit routine free_program_variables runs when the message loop ends, and on an
+    // explicit end of the program, through the window manager.
+    open_main_window();
+    return WindowManager::instance().run_message_loop();
 }
 
 }  // namespace korvelin

@@ -1,0 +1,143 @@
+// The three main buttons: the login gate, the customer they prepare, the window change.
+
+#include <QTest>
+#include <QToolButton>
+
+#include "common/date_texts.h"
+#include "main_window_fixture.h"
+
+namespace korvelin::testing {
+namespace {
+
+// Stands in for the first window of a work area.
+class StandInWorkWindow : public Window {};
+
+struct ButtonCase {
+    const char* button;
+    WorkArea area;
+};
+
+const ButtonCase kButtons[] = {{"超级按钮2", WorkArea::formula_sale},
+                               {"超级按钮1", WorkArea::direct_sale},
+                               {"超级按钮3", WorkArea::back_office}};
+
+class MainWindowButtonsTest : public MainWindowTest {
+protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        set_date_time_clock([] { return QDateTime(QDate(2025, 3, 5), QTime(9, 40)); });
+        state().customer.customer_id_card = QStringLiteral("110101199003071234");
+        state().customer.customer_name = QStringLiteral("李四");
+    }
+    void TearDown() override {
+        set_date_time_clock({});
+        MainWindowTest::TearDown();
+    }
+    void register_stand_in(WorkArea area) {
+        set_work_window_opener(area, [this] {
+            ++work_windows_opened;
+            return open<StandInWorkWindow>();
+        });
+    }
+    static void press(MainWindow& w, const char* button) {
+        QTest::mouseClick(w.control<QToolButton>(QString::fromUtf8(button)), Qt::LeftButton);
+    }
+    int work_windows_opened = 0;
+};
+
+TEST_F(MainWindowButtonsTest, LoggedOutAndNotLoggedInEveryButtonKeepsTheMainWindow) {
+    for (const ButtonCase& c : kButtons) register_stand_in(c.area);
+    MainWindow* w = open<MainWindow>();
+    ASSERT_NE(w, nullptr);
+    for (const ButtonCase& c : kButtons) {
+        press(*w, c.button);
+        settle();
+        EXPECT_EQ(find_window<MainWindow>(), w) << c.button;
+    }
+    EXPECT_EQ(work_windows_opened, 0);
+    EXPECT_EQ(state().customer.customer_name, QStringLiteral("李四"));
+    EXPECT_EQ(state().customer.customer_id_card, QStringLiteral("110101199003071234"));
+}
+
+TEST_F(MainWindowButtonsTest, DirectSaleNamesTheCustomerWithTheSaleNumber) {
+    state().session.current_operator = QStringLiteral("张三");
+    MainWindow* w = open<MainWindow>();
+    ASSERT_NE(w, nullptr);
+    press(*w, "超级按钮1");
+    EXPECT_EQ(state().customer.customer_name, QStringLiteral("03059"));
+    EXPECT_TRUE(state().customer.customer_id_card.isEmpty());
+}
+
+TEST_F(MainWindowButtonsTest, FormulaSaleClearsTheCustomer) {
+    state().session.current_operator = QStringLiteral("张三");
+    MainWindow* w = open<MainWindow>();
+    ASSERT_NE(w, nullptr);
+    press(*w, "超级按钮2");
+    EXPECT_TRUE(state().customer.customer_name.isEmpty());
+    EXPECT_TRUE(state().customer.customer_id_card.isEmpty());
+}
+
+TEST_F(MainWindowButtonsTest, BackOfficeLeavesTheCustomerAlone) {
+    state().session.current_operator = QStringLiteral("张三");
+    MainWindow* w = open<MainWindow>();
+    ASSERT_NE(w, nullptr);
+    press(*w, "超级按钮3");
+    EXPECT_EQ(state().customer.customer_name, QStringLiteral("李四"));
+}
+
+TEST_F(MainWindowButtonsTest, WithoutItsWorkWindowAButtonKeepsTheMainWindow) {
+    state().session.current_operator = QStringLiteral("张三");
+    MainWindow* w = open<MainWindow>();
+    ASSERT_NE(w, nullptr);
+    for (const ButtonCase& c : kButtons) {
+        press(*w, c.button);
+        settle();
+        EXPECT_EQ(find_window<MainWindow>(), w) << c.button;
+    }
+}
+
+class MainWindowWorkAreaTest : public MainWindowButtonsTest,
+                               public ::testing::WithParamInterface<ButtonCase> {};
+
+TEST_P(MainWindowWorkAreaTest, LoggedInTheWorkWindowReplacesTheMainWindowWithoutAQuestion) {
+    state().session.current_operator = QStringLiteral("张三");
+    register_stand_in(GetParam().area);
+    MainWindow* w = open<MainWindow>();
+    ASSERT_NE(w, nullptr);
+    press(*w, GetParam().button);
+    settle();
+    EXPECT_EQ(work_windows_opened, 1);
+    EXPECT_NE(find_window<StandInWorkWindow>(), nullptr);
+    EXPECT_EQ(find_window<MainWindow>(), nullptr);
+    // Replaced, not closed by the operator: no exit question, and the program goes on.
+    EXPECT_TRUE(dialogs.messages().empty());
+    EXPECT_EQ(program_ends, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, MainWindowWorkAreaTest, ::testing::ValuesIn(kButtons),
+                         [](const auto& info) {
+                             switch (info.param.area) {
+                                 case WorkArea::formula_sale: return std::string("FormulaSale");
+                                 case WorkArea::direct_sale: return std::string("DirectSale");
+                                 case WorkArea::back_office: return std::string("BackOffice");
+                             }
+                             return std::string("Unknown");
+                         });
+
+TEST_F(MainWindowButtonsTest, ReturningHomeOpensAFreshMainWindowWithTheNewCaption) {
+    state().session.current_operator = QStringLiteral("张三");
+    register_stand_in(WorkArea::back_office);
+    MainWindow* first = open<MainWindow>();
+    ASSERT_NE(first, nullptr);
+    press(*first, "超级按钮3");
+    settle();
+    state().shell.window_title = QStringLiteral("Korvelin - 登录用户 : 张三");
+    find_window<StandInWorkWindow>()->close_window();
+    MainWindow* again = static_cast<MainWindow*>(open_main_window());
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->caption(), QStringLiteral("Korvelin - 登录用户 : 张三"));
+    EXPECT_EQ(state().shell.window_ready, 1);
+}
+
+}  // namespace
+}  // namespace korvelin::testing
