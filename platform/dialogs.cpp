@@ -8,6 +8,8 @@
 #include <QMessageBox>
 #include <QStringList>
 
+#include <utility>
+
 namespace korvelin {
 
 namespace {
@@ -86,7 +88,9 @@ DialogResponder*& installed_responder() {
 
 }  // namespace
 
-void set_dialog_responder(DialogResponder* responder) { installed_responder() = responder; }
+DialogResponder* set_dialog_responder(DialogResponder* responder) {
+    return std::exchange(installed_responder(), responder);
+}
 
 DialogResponder& dialog_responder() {
     static QtDialogResponder qt_responder;

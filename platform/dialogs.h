@@ -60,8 +60,9 @@ public:
     virtual QString file(const FileRequest& request) = 0;
 };
 
-// Installs a responder (not owned); nullptr restores the one that shows Qt dialogs.
-void set_dialog_responder(DialogResponder* responder);
+// Installs a responder (not owned); nullptr restores the one that shows Qt dialogs. Returns the
+// responder installed before (nullptr for the Qt one), for putting it back.
+DialogResponder* set_dialog_responder(DialogResponder* responder);
 DialogResponder& dialog_responder();
 
 // An empty title shows kDefaultMessageTitle. Closing the box without a button gives the answer

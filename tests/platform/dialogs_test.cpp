@@ -62,6 +62,16 @@ TEST(Dialogs, NoticeBeforeAQuestionDoesNotTakeTheQuestionsAnswer) {
     EXPECT_EQ(dialogs.message_texts(), QStringList({"已保存", "继续？"}));
 }
 
+TEST(Dialogs, InnerResponderGivesBackToTheOuterOne) {
+    ScriptedResponder outer;
+    {
+        ScriptedResponder inner;
+        message_box("里面");
+    }
+    message_box("外面");
+    EXPECT_EQ(outer.message_texts(), QStringList({"外面"}));
+}
+
 TEST(Dialogs, UnscriptedQuestionFailsTheTestAndIsRefused) {
     int answer = -1;
     EXPECT_NONFATAL_FAILURE(

@@ -26,10 +26,10 @@ int refusal(MessageButtons buttons) {
 
 }  // namespace
 
-ScriptedResponder::ScriptedResponder() { set_dialog_responder(this); }
+ScriptedResponder::ScriptedResponder() : previous_(set_dialog_responder(this)) {}
 
 ScriptedResponder::~ScriptedResponder() {
-    set_dialog_responder(nullptr);
+    set_dialog_responder(previous_);
     EXPECT_EQ(pending(), 0u) << "scripted dialog answers were never asked for";
 }
 

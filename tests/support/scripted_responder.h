@@ -1,7 +1,8 @@
 #pragma once
 // Answers the program's message boxes, input boxes and file dialogs in tests, and records them.
 //
-//   ScriptedResponder dialogs;                  // installed until it goes out of scope
+//   ScriptedResponder dialogs;                  // installed until it goes out of scope (then the
+//                                               // responder before it answers again)
 //   dialogs.answer(answer_cancel);              // the next message box gets Cancel
 //   dialogs.answer_input("新密码");              // the next input box gets this text
 //   dialogs.answer_input(std::nullopt);         // ... or is cancelled
@@ -55,6 +56,7 @@ public:
     QString file(const FileRequest& request) override;
 
 private:
+    DialogResponder* previous_ = nullptr;
     std::deque<int> answers_;
     struct InputAnswer {
         bool cancelled = false;
