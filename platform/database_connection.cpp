@@ -42,8 +42,9 @@ bool DatabaseConnection::open(const QString& file_path, const QString& password,
         sqlite3_close(db);
         return false;
     }
-    // Several windows hold connections to the same file; a writer waits briefly for another.
-    sqlite3_busy_timeout(db, 5000);
+    // The windows' connections all live in the one UI thread, where waiting for each other could
+    // never end; the short wait only covers another process (a copy tool, say) holding the file.
+    sqlite3_busy_timeout(db, 1000);
     // The key only takes effect at the first read, so a real statement proves that the file is a
     // database and the password is its own; nothing is written before that.
     bool ok = sqlite3_exec(db, key_pragma(password).constData(), nullptr, nullptr, nullptr) ==

@@ -78,5 +78,48 @@ TEST(DatabaseConnection, DamagedOrForeignFileFailsAndIsLeftAsItWas) {
     }
 }
 
+TEST(DatabaseConnection, CreatingMakesTheFileButNotItsFolder) {
+    TempProgramFolder folder(false);
+    DatabaseConnection conn;
+    EXPECT_FALSE(conn.connect_creating(folder.path() + "/no/such/folder/a.mdb", kDatabasePassword));
+    const QString path = folder.path() + "/new.mdb";
+    ASSERT_TRUE(conn.connect_creating(path, kDatabasePassword));
+    ASSERT_TRUE(conn.execute("create table t (a TEXT)"));
+    ASSERT_TRUE(conn.execute("insert into t values (?)", {"x'y"}));
+    conn.disconnect();
+    EXPECT_FALSE(conn.is_connected());
+    // The new file opens only with its own password.
+    EXPECT_FALSE(conn.connect(path, "abc0000000"));
+    ASSERT_TRUE(conn.connect(path, kDatabasePassword));
+    EXPECT_TRUE(conn.execute("select * from t where a=?", {"x'y"}));
+}
+
+TEST(DatabaseConnection, FailedStatementsReportWhy) {
+    TempProgramFolder folder;
+    ASSERT_TRUE(folder.ok());
+    DatabaseConnection conn;
+    EXPECT_FALSE(conn.execute("select 1"));  // not connected
+    ASSERT_TRUE(conn.connect(folder.sales_database(), kDatabasePassword));
+    struct Case {
+        const char* statement;
+        SqlValues values;
+    } cases[] = {
+        {"update 没有 set a=?", {"1"}},
+        {"update 肥料 set kucun=? where 名称=?", {"1"}},
+        {"select 1; delete from 肥料", {}},
+        {"", {}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(conn.execute(c.statement, c.values)) << c.statement;
+        EXPECT_FALSE(conn.last_error().isEmpty()) << c.statement;
+    }
+    EXPECT_TRUE(conn.execute("select count(*) from 肥料"));
+    EXPECT_TRUE(conn.last_error().isEmpty());
+    RecordSet rs;
+    rs.attach(conn);
+    ASSERT_TRUE(rs.open("select count(*) as n from 肥料"));
+    EXPECT_EQ(rs.field("n"), "14");  // the two-statement text ran nothing
+}
+
 }  // namespace
 }  // namespace korvelin
