@@ -54,12 +54,15 @@ void sort_by(benchmark::State& st, int column) {
 void BM_SortGridByProductName(benchmark::State& st) { sort_by(st, 2); }
 void BM_SortGridByBags(benchmark::State& st) { sort_by(st, 3); }
 void BM_SortGridByDate(benchmark::State& st) { sort_by(st, 1); }
+// Thousands of different Chinese names: the most texts to convert to GBK.
+void BM_SortGridByCustomer(benchmark::State& st) { sort_by(st, 10); }
 
 }  // namespace
 
 BENCHMARK(BM_SortGridByProductName)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortGridByBags)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortGridByDate)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortGridByCustomer)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -55,6 +55,7 @@ class GridWidget : public QTableView {
 
 public:
     explicit GridWidget(QWidget* parent = nullptr);
+    using QTableView::edit;  // the edit(index) slot stays callable next to the override below
 
     // --- size -----------------------------------------------------------------------------
     int row_count() const;
