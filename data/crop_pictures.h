@@ -4,7 +4,8 @@
 //
 //   QByteArray png = draw_crop_picture("小麦");   // 128 x 128 PNG bytes
 //
-// Drawing text needs a QGuiApplication (the offscreen platform will do).
+// Drawing the character needs a QGuiApplication (the offscreen platform will do); without one
+// the tile gets a plain mark instead.
 
 #include <QByteArray>
 #include <QString>

@@ -76,7 +76,7 @@ bool fill_picture_database(DatabaseConnection& conn, const Seeds& seeds, QString
     for (const QStringList& row : seeds.at(QStringLiteral("作物数据")).rows) {
         const QByteArray png = draw_crop_picture(row.value(0));
         if (png.isEmpty()) {
-            *error = QStringLiteral("无法绘制作物图片 %1 (需要图形界面环境)").arg(row.value(0));
+            *error = QStringLiteral("无法绘制作物图片 %1").arg(row.value(0));
             return false;
         }
         if (!conn.execute(QStringLiteral("insert into 作物数据 (名称, tp) values (?, ?)"),

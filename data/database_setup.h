@@ -9,7 +9,7 @@
 // filled from <seed>/<table>.csv; the crop-picture database (施肥数据库(双语)/汉语.mdb) gets one
 // drawn picture per crop of 作物数据.csv. A file is built under a temporary name and moved into
 // place only when complete, so a failed setup leaves no half-made database behind.
-// Drawing the pictures needs a QGuiApplication.
+// The pictures show the crop's character when a QGuiApplication exists (crop_pictures.h).
 
 #include <QString>
 #include <QStringList>
