@@ -1,6 +1,7 @@
 #include "formula/engine/formula_engine.h"
 
 #include <cmath>
+#include <limits>
 
 #include "common/text_conventions.h"
 #include "formula/engine/case_work.h"
@@ -65,9 +66,16 @@ SelectionCheck validate_selection(const FormulaSelection& s) {
         }
     }
     // The bio credit raises the dose to a fractional power: a negative dose has no credit and
-    // would turn every amount of the bill into nonsense.
-    if (s.bio.on() && text_to_number(s.bio.dose) < 0) {
-        return {0, "  " + s.bio.product + "的用量不能为负数"};
+    // would turn every amount of the bill into nonsense. A negative trace dose would bill
+    // negative bags and put them back on the shelf when charged; a dose beyond single precision
+    // would be stored as infinite and bill nothing.
+    for (const SlotBoxes* slot : {&s.bio, &s.trace_a, &s.trace_b}) {
+        if (!slot->on()) continue;
+        const double dose = text_to_number(slot->dose);
+        if (dose < 0) return {0, "  " + slot->product + "的用量不能为负数"};
+        if (dose > std::numeric_limits<float>::max()) {
+            return {0, "  " + slot->product + "的用量太大"};
+        }
     }
     return {1, {}};
 }

@@ -124,6 +124,33 @@ TEST(SelectionValidation, NegativeBioDoseIsRefusedOnlyWhileTheBioSlotIsOn) {
     EXPECT_EQ(validate_selection(s).result, 1);
 }
 
+// A negative trace dose would bill negative bags and raise the stock when charged; a dose
+// beyond single precision would be stored as infinite and bill nothing.
+TEST(SelectionValidation, DoseOfASwitchedOnSideSlotMustBeNonNegativeAndFitASingle) {
+    struct Case {
+        SlotBoxes FormulaSelection::*slot;
+        const char* dose;
+        const char* notice;  // empty: the selection passes
+    } cases[] = {
+        {&FormulaSelection::trace_a, "-1", "  硫酸锌的用量不能为负数"},
+        {&FormulaSelection::trace_b, "-0.5", "  硼砂的用量不能为负数"},
+        {&FormulaSelection::bio, "1e39", "  生物有机肥的用量太大"},
+        {&FormulaSelection::trace_a, "4e38", "  硫酸锌的用量太大"},
+        {&FormulaSelection::trace_b, "3e38", ""},
+        {&FormulaSelection::trace_a, "0", ""},
+        {&FormulaSelection::trace_b, "", ""},
+    };
+    for (const Case& c : cases) {
+        FormulaSelection s = selection_for(kPatternCa);
+        (s.*c.slot).dose = c.dose;
+        EXPECT_EQ(validate_selection(s).result, 1) << c.dose << ": switched off, not checked";
+        (s.*c.slot).off = 0;
+        const SelectionCheck check = validate_selection(s);
+        EXPECT_EQ(check.result, *c.notice ? 0 : 1) << c.dose;
+        EXPECT_EQ(check.notice_text, c.notice) << c.dose;
+    }
+}
+
 TEST(SelectionValidation, RefusedSelectionKeepsDosesAndNeedButComputesNothing) {
     FormulaSelection s = selection_for(ca | k);
     s.compound_a.price = "";
