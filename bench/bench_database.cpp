@@ -46,6 +46,28 @@ static void BM_OpenMovementRecords(benchmark::State& st) {
 }
 BENCHMARK(BM_OpenMovementRecords)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// The records page reads every field of every row by name.
+static void BM_ReadMovementFieldsByName(benchmark::State& st) {
+    testing::TempProgramFolder folder;
+    DatabaseConnection conn;
+    if (!folder.ok() || !conn.connect(folder.sales_database(), kDatabasePassword))
+        return st.SkipWithError("no database");
+    StockMovementRecord row{"", "", "尿素", " 2", " 40", " 80", " 2.4", " 2.4", " 192",
+                            "192", "张三", " 2", "0", "8", " 李四", ""};
+    conn.begin_transaction();
+    for (int i = 0; i < st.range(0); ++i) conn.execute(kInsertMovementRow, movement_values(row));
+    conn.commit_transaction();
+    RecordSet rs;
+    rs.attach(conn);
+    rs.open("select * from xsjl order by id ");
+    for (auto _ : st) {
+        for (rs.move_first(); !rs.at_end(); rs.move_next())
+            benchmark::DoNotOptimize(read_movement(rs));
+    }
+    st.SetItemsProcessed(st.iterations() * st.range(0));
+}
+BENCHMARK(BM_ReadMovementFieldsByName)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
 int main(int argc, char** argv) {
     // The fixture draws the crop pictures, which needs a GUI application (no display).
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
