@@ -57,7 +57,8 @@ public:
     void move_last();
     void move_next();
     void move_previous();
-    // Row n counted from the first row, which is 0; out of range goes past the end.
+    // Row n counted from the first row, which is 0; past the last row goes to the end, below 0
+    // to the start.
     void move_to(int n);
 
     // Searches forward from the current row for a row whose column equals the value (compared
