@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 
 #include "formula/engine/bill_grid.h"
@@ -58,6 +59,12 @@ TEST(BuildBillLines, ZeroAmountsDropOnlyTheSlotsThatTestThem) {
          {.compound_a_amount = 10, .phosphorus_amount = -3e-7f, .potassium_amount = 2},
          {.bio_dose = 40},
          {"复合肥(15-15-15)", "硫酸钾", "过磷酸钙", "生物有机肥"}},
+        // The single nearest to 1e-7 lies above the double 1e-7: still a line; the one below not.
+        {"amounts at the 1e-7 edge",
+         {.compound_a_amount = 10, .phosphorus_amount = std::nextafter(1e-7f, 0.0f),
+          .potassium_amount = 1e-7f},
+         {.trace_a_dose = -1e-7f},
+         {"复合肥(15-15-15)", "硫酸钾", "硫酸锌"}},
     };
     for (const Case& c : cases) {
         FormulaSelection s = selection_for(kPatternCa | kPatternP | kPatternK);

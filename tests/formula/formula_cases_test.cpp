@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 
 #include "common/text_conventions.h"
@@ -194,6 +195,41 @@ TEST(FormulaCases, PhosphorusShareClampsOnlyWhereTheCaseClampsIt) {
         } else {
             EXPECT_LT(share, -1e-7f) << pattern_name(c.pattern);
         }
+    }
+}
+
+// The tests against 1e-7 compare the widened single with the double 1e-7. The single nearest
+// to 1e-7 lies just above it, so it still counts as a need (and, negated, as a negative amount);
+// the single just below does not.
+TEST(FormulaCases, TopUpAndClampCompareTheWidenedSingleWithTheDouble1e7) {
+    const float above = 1e-7f;  // 1.0000000117e-7
+    const float below = std::nextafter(above, 0.0f);
+    ASSERT_GT(static_cast<double>(above), 1e-7);
+    ASSERT_LT(static_cast<double>(below), 1e-7);
+    const SlotContents contents = SlotContents::from(catalogue());
+    const SplitShares shares;
+    const struct {
+        float remaining;
+        bool topped_up;
+    } top_ups[] = {{above, true}, {below, false}, {0, false}};
+    for (const auto& c : top_ups) {
+        RemainingNeedValues r{c.remaining, 0, 0};
+        FormulaAmounts a;
+        CaseWork w(contents, shares, r, a);
+        w.top_up(MainSlot::n, NutrientKind::N);
+        EXPECT_EQ(a.nitrogen_amount > 0, c.topped_up) << c.remaining;
+    }
+    const struct {
+        float amount;
+        bool clamped;
+    } clamps[] = {{-above, true}, {-below, false}, {-1, true}};
+    for (const auto& c : clamps) {
+        RemainingNeedValues r;
+        FormulaAmounts a;
+        a.phosphorus_amount = c.amount;
+        CaseWork w(contents, shares, r, a);
+        w.clamp(MainSlot::p);
+        EXPECT_EQ(a.phosphorus_amount, c.clamped ? 0.0f : c.amount) << c.amount;
     }
 }
 

@@ -65,7 +65,7 @@ TEST(SelectionValidation, EachEmptyBoxOfASwitchedOnSlotGivesItsNotice) {
         {cb, &SlotBoxes::content_k, &FormulaSelection::compound_b, "  请输入复合肥(20-10-10)中钾的含量"},
     };
     for (const Case& c : cases) {
-        for (const char* bad : {"", "0", "abc", "0.00000005"}) {
+        for (const char* bad : {"", "0", "abc", "0.00000005", "0.0000001", "-0.0000001"}) {
             FormulaSelection s = selection_for(c.pattern);
             (s.*c.slot).*c.box = bad;
             const SelectionCheck check = validate_selection(s);
