@@ -49,6 +49,18 @@ INSTANTIATE_TEST_SUITE_P(
         TypicalNeed{"maize", {"2.57", "0", "0.86", "0", "2.14", "0"}, "700", "21.4", "4.3",
                     "5.6"}));
 
+// Crop exponents that are not 0, worked out step by step apart from this code: each exponent
+// and coefficient rounded to single precision when formed, the rest in double, left to right.
+TEST(NutrientNeed, RawNeedsWithCropExponentsToTheLastBit) {
+    NutrientNeedInputs in = seeded("620", {"2.25", "12", "0.86", "3", "2.7", "5"}, kDrip);
+    in.soil_nitrogen = "40";
+    in.soil_phosphorus = "32";
+    in.soil_potassium = "187";
+    EXPECT_EQ(compute_nitrogen_need(in), 5.66782188f);
+    EXPECT_EQ(compute_phosphorus_need(in), 1.05860543f);
+    EXPECT_EQ(compute_potassium_need(in), 1.55334735f);
+}
+
 // With no soil supply (coefficient and exponent 0, soil 0) the raw nitrogen need is
 // Y × N1 × 0.01 ÷ 0.5, which makes the rounding step easy to aim at.
 NutrientNeedInputs bare_nitrogen(const std::string& yield, const std::string& n1) {
