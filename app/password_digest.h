@@ -1,0 +1,12 @@
+#pragma once
+// How a password is kept in the account table: the MD5 digest of its GBK bytes, written as 32
+// lower-case hexadecimal digits. Login and the account window must digest exactly alike, blanks
+// and all, or a stored password would never match again.
+
+#include <QString>
+
+namespace korvelin {
+
+QString password_digest(const QString& password);
+
+}  // namespace korvelin
