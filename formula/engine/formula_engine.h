@@ -18,7 +18,8 @@ struct SelectionCheck {
 };
 
 // The slot combination first, then the content and price boxes of the slots that are on, in
-// the fixed order; the first failing box gives the notice.
+// the fixed order, then the doses of the bio and trace slots that are on (not negative, within
+// single precision); the first failing box gives the notice.
 SelectionCheck validate_selection(const FormulaSelection& s);
 
 // Credits the bio product (when on) against the remaining need.
