@@ -211,6 +211,9 @@ TEST_F(LoginWindowTest, TypedNameThatIsNotChosenIsNotUsed) {
     const bool logged_in = gate([&](LoginWindow& w) {
         auto* users = w.control<QComboBox>(QStringLiteral("组合框_用户名"));
         users->setCurrentIndex(-1);
+        QTest::keyClicks(users->lineEdit(), "wangwu");
+        QTest::keyClick(users->lineEdit(), Qt::Key_Return);  // typed, never added as a choice
+        EXPECT_EQ(users->count(), 2);
         users->setEditText(QStringLiteral("李四"));
         w.control<QLineEdit>(QStringLiteral("编辑框_密码"))->setText(QStringLiteral("ls456"));
         click_login(w);
