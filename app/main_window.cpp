@@ -6,6 +6,7 @@
 #include <array>
 
 #include "app/about_window.h"
+#include "app/login_window.h"
 #include "app/sale_number.h"
 #include "app/settings_loader.h"
 #include "common/control_scaler.h"
@@ -30,10 +31,6 @@ Window* open_work_window(WorkArea area) {
     const WorkWindowOpener& opener = work_window_openers()[static_cast<std::size_t>(area)];
     return opener ? opener() : nullptr;
 }
-
-// Until the login window is part of the program nobody can log in here: the gate stays shut
-// while nobody is logged in.
-bool pass_login_gate() { return !state().session.current_operator.isEmpty(); }
 
 int is_window_minimised(const Window& window) { return window.is_minimised() ? 1 : 0; }
 
@@ -122,7 +119,7 @@ bool MainWindow::close_requested() {
 }
 
 void MainWindow::main_button_clicked(WorkArea area) {
-    if (!pass_login_gate()) return;
+    if (!run_login_gate(this)) return;
     CurrentCustomer& customer = state().customer;
     switch (area) {
         case WorkArea::formula_sale:

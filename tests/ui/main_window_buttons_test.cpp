@@ -1,10 +1,18 @@
 // The three main buttons: the login gate, the customer they prepare, the window change.
 
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 
+#include "app/login_window.h"
+#include "app/password_digest.h"
+#include "app/user_admin_window.h"
 #include "common/date_texts.h"
+#include "data/database_files.h"
 #include "main_window_fixture.h"
+#include "platform/database_connection.h"
+#include "support/modal_helper.h"
 
 namespace korvelin::testing {
 namespace {
@@ -39,24 +47,91 @@ protected:
             return open<StandInWorkWindow>();
         });
     }
+    void add_account(const QString& user_name, const QString& password) {
+        DatabaseConnection conn;
+        ASSERT_TRUE(conn.connect(folder.sales_database(), kDatabasePassword));
+        ASSERT_TRUE(conn.execute(QStringLiteral("insert into 用户登录模块(用户名,密码,权限)values(?,?,?)"),
+                                 {user_name, password_digest(password), QStringLiteral("操作员")}));
+    }
     static void press(MainWindow& w, const char* button) {
         QTest::mouseClick(w.control<QToolButton>(QString::fromUtf8(button)), Qt::LeftButton);
     }
     int work_windows_opened = 0;
 };
 
-TEST_F(MainWindowButtonsTest, LoggedOutAndNotLoggedInEveryButtonKeepsTheMainWindow) {
+TEST_F(MainWindowButtonsTest, LoggedOutWithTheLoginCancelledEveryButtonKeepsTheMainWindow) {
+    add_account(QStringLiteral("张三"), QStringLiteral("123456"));
     for (const ButtonCase& c : kButtons) register_stand_in(c.area);
     MainWindow* w = open<MainWindow>();
     ASSERT_NE(w, nullptr);
     for (const ButtonCase& c : kButtons) {
+        auto login = when_window_opens<LoginWindow>([](LoginWindow& l) {
+            QTest::mouseClick(l.control<QPushButton>(QStringLiteral("按钮_注销")), Qt::LeftButton);
+        });
         press(*w, c.button);
         settle();
+        EXPECT_TRUE(login->happened()) << c.button;
+        EXPECT_EQ(find_window<LoginWindow>(), nullptr) << c.button;
         EXPECT_EQ(find_window<MainWindow>(), w) << c.button;
     }
     EXPECT_EQ(work_windows_opened, 0);
+    EXPECT_TRUE(state().session.current_operator.isEmpty());
     EXPECT_EQ(state().customer.customer_name, QStringLiteral("李四"));
     EXPECT_EQ(state().customer.customer_id_card, QStringLiteral("110101199003071234"));
+}
+
+TEST_F(MainWindowButtonsTest, LoggedOutALoginLeadsOnToTheWorkWindow) {
+    add_account(QStringLiteral("张三"), QStringLiteral("123456"));
+    register_stand_in(WorkArea::direct_sale);
+    MainWindow* w = open<MainWindow>();
+    ASSERT_NE(w, nullptr);
+    auto login = when_window_opens<LoginWindow>([](LoginWindow& l) {
+        QTest::keyClicks(l.control<QLineEdit>(QStringLiteral("编辑框_密码")), QStringLiteral("123456"));
+        QTest::mouseClick(l.control<QPushButton>(QStringLiteral("按钮_登录")), Qt::LeftButton);
+    });
+    press(*w, "超级按钮1");
+    settle();
+    EXPECT_TRUE(login->happened());
+    EXPECT_EQ(state().session.current_operator, QStringLiteral("张三"));
+    EXPECT_EQ(state().customer.customer_name, QStringLiteral("03059"));
+    EXPECT_EQ(work_windows_opened, 1);
+    EXPECT_EQ(find_window<MainWindow>(), nullptr);
+}
+
+TEST_F(MainWindowButtonsTest, WithoutAccountsTheFirstAccountPathKeepsTheMainWindow) {
+    register_stand_in(WorkArea::back_office);
+    MainWindow* w = open<MainWindow>();
+    ASSERT_NE(w, nullptr);
+    auto login = when_window_opens<LoginWindow>([](LoginWindow& l) {
+        QPushButton* button = l.control<QPushButton>(QStringLiteral("按钮_登录"));
+        EXPECT_EQ(button->text(), QStringLiteral("注册"));
+        QTest::mouseClick(button, Qt::LeftButton);
+    });
+    press(*w, "超级按钮3");
+    settle();
+    EXPECT_TRUE(login->happened());
+    EXPECT_NE(find_window<UserAdminWindow>(), nullptr);
+    EXPECT_EQ(find_window<MainWindow>(), w);
+    EXPECT_EQ(work_windows_opened, 0);
+}
+
+TEST_F(MainWindowButtonsTest, LoggedInNoLoginWindowIsShown) {
+    state().session.current_operator = QStringLiteral("张三");
+    register_stand_in(WorkArea::formula_sale);
+    int logins_opened = 0;
+    const int listener = WindowManager::instance().add_open_listener([&logins_opened](Window& opened) {
+        if (auto* l = qobject_cast<LoginWindow*>(&opened)) {
+            ++logins_opened;
+            l->close_window();
+        }
+    });
+    MainWindow* w = open<MainWindow>();
+    ASSERT_NE(w, nullptr);
+    press(*w, "超级按钮2");
+    settle();
+    WindowManager::instance().remove_open_listener(listener);
+    EXPECT_EQ(logins_opened, 0);
+    EXPECT_EQ(work_windows_opened, 1);
 }
 
 TEST_F(MainWindowButtonsTest, DirectSaleNamesTheCustomerWithTheSaleNumber) {
