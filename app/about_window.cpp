@@ -19,10 +19,10 @@ AboutWindow::AboutWindow() : Window(QStringLiteral("about_window")) {
 void AboutWindow::about_label_left_down() { close_window(); }
 
 int find_visible_window_by_caption(const QString& caption) {
-    // Only this program's own windows can be looked through here: a Qt program sees another
-    // process's windows only through calls to the display server itself, so a foreign window
-    // with the same caption does not count as open (the original desktop-wide search made such
-    // a window count, and the close that followed did nothing).
+    // Only this program's own top-level windows can be looked through here: on Linux a Qt
+    // program sees another process's windows only through calls to the display server itself.
+    // So another program's window captioned "关于软件" does not count as open; the About window
+    // is ours, so the toggling works the same.
     const QWidgetList windows = QApplication::topLevelWidgets();
     for (QWidget* w : windows) {
         if (!w->isVisible()) continue;
