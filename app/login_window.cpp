@@ -77,6 +77,8 @@ void LoginWindow::created() {
         ->setText(first_account ? QStringLiteral("注册") : QStringLiteral("登录"));
     control<QGroupBox>(QStringLiteral("分组框1"))->setVisible(!first_account);
     control<QLabel>(QStringLiteral("透明标签3"))->setVisible(first_account);
+    // The first name is already chosen: the operator's next key goes into the password.
+    if (!first_account) control<QLineEdit>(kPasswordBox)->setFocus();
 }
 
 void LoginWindow::fill_user_combo() {

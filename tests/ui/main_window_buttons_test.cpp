@@ -1,5 +1,6 @@
 // The three main buttons: the login gate, the customer they prepare, the window change.
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -212,6 +213,26 @@ TEST_F(MainWindowButtonsTest, ReturningHomeOpensAFreshMainWindowWithTheNewCaptio
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->caption(), QStringLiteral("Korvelin - 登录用户 : 张三"));
     EXPECT_EQ(state().shell.window_ready, 1);
+}
+
+TEST_F(MainWindowButtonsTest, TheLoginWindowKeepsItsOwnLooksOverTheMainWindow) {
+    // The login window is owned by the main window; the main window's large title and button
+    // styles must not reach the login window's controls of the same names.
+    add_account(QStringLiteral("张三"), QStringLiteral("123456"));
+    MainWindow* w = open<MainWindow>();
+    ASSERT_NE(w, nullptr);
+    int title_pixels = 0;
+    int own_title_pixels = w->control<QLabel>(QStringLiteral("透明标签1"))->fontInfo().pixelSize();
+    auto login = when_window_opens<LoginWindow>([&](LoginWindow& l) {
+        title_pixels = l.control<QLabel>(QStringLiteral("透明标签1"))->fontInfo().pixelSize();
+        QTest::mouseClick(l.control<QPushButton>(QStringLiteral("按钮_注销")), Qt::LeftButton);
+    });
+    press(*w, "超级按钮2");
+    settle();
+    ASSERT_TRUE(login->happened());
+    EXPECT_EQ(own_title_pixels, 40);
+    EXPECT_GT(title_pixels, 0);
+    EXPECT_LT(title_pixels, 20);
 }
 
 }  // namespace
