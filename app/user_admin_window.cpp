@@ -58,7 +58,9 @@ UserAdminWindow::UserAdminWindow() : Window(QStringLiteral("user_admin_window"))
     button(u"按钮_修改密码1", &UserAdminWindow::change_permission_button_clicked);
     button(u"按钮_删除", &UserAdminWindow::delete_user_button_clicked);
     button(u"按钮_显示", &UserAdminWindow::refresh_user_list);
-    connect(control<QListWidget>(kUserList), &QListWidget::currentRowChanged, this,
+    // The selection, not the current row: focus by Tab makes the first entry current without
+    // selecting it, and Ctrl+click unselects an entry that stays current.
+    connect(control<QListWidget>(kUserList), &QListWidget::itemSelectionChanged, this,
             [this] { user_list_selection_changed(); });
 
     // Enter walks through the registration fields in their order.
@@ -106,8 +108,9 @@ void UserAdminWindow::refresh_user_list() {
 }
 
 void UserAdminWindow::user_list_selection_changed() {
-    const QListWidgetItem* item = control<QListWidget>(kUserList)->currentItem();
-    if (!item) return;  // a refill empties the selection; the last name stays
+    const QList<QListWidgetItem*> selected = control<QListWidget>(kUserList)->selectedItems();
+    if (selected.isEmpty()) return;  // a refill empties the selection; the last name stays
+    const QListWidgetItem* item = selected.first();
     // The name stored with the entry is the one in the table, also when its permission is not
     // three double-byte characters and cutting the entry's text would give another name.
     state().accounts.selected_user = item->data(kUserNameRole).toString();
@@ -115,7 +118,7 @@ void UserAdminWindow::user_list_selection_changed() {
 
 bool UserAdminWindow::has_selection() const {
     const auto* list = findChild<QListWidget*>(kUserList);
-    return list && list->currentItem() != nullptr;
+    return list && !list->selectedItems().isEmpty();
 }
 
 void UserAdminWindow::change_password_button_clicked() {

@@ -164,6 +164,56 @@ TEST_F(UserAdminWindowTest, ChangePasswordStopsWithoutChangingAnything) {
     }
 }
 
+// An entry that is only current (dotted, not highlighted) is not chosen: the buttons act on a
+// selected entry alone.
+TEST_F(UserAdminWindowTest, CurrentButUnselectedEntryIsNoChoice) {
+    add_account("张三", "old", "操作员");
+    add_account("李四", "keep", "操作员");
+    state().session.current_permission = QStringLiteral("管理员");
+    const struct {
+        const char* how;
+        std::function<void(QListWidget&)> leave;
+        const char* selected_user;  // an earlier selection's name stays
+    } ways[] = {
+        {"focus by Tab", [](QListWidget& list) {
+             QFocusEvent focus_in(QEvent::FocusIn, Qt::TabFocusReason);
+             QCoreApplication::sendEvent(&list, &focus_in);
+         }, ""},
+        {"Ctrl+click on the selected entry", [](QListWidget& list) {
+             list.setCurrentRow(0);
+             QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::ControlModifier,
+                               list.visualItemRect(list.item(0)).center());
+         }, "张三"},
+    };
+    const struct {
+        const char* button;
+        QStringList messages;
+    } buttons[] = {
+        {"按钮_修改密码", {"请选择要更改密码的账号"}},
+        {"按钮_修改密码1", {"请选择要更权限的账号"}},
+        {"按钮_删除", {}},
+    };
+    for (const auto& way : ways) {
+        for (const auto& b : buttons) {
+            SCOPED_TRACE(std::string(way.how) + " / " + b.button);
+            open_window();
+            state().accounts.selected_user.clear();
+            dialogs.clear_records();
+            auto* list = window->control<QListWidget>(QStringLiteral("列表框1"));
+            way.leave(*list);
+            ASSERT_NE(list->currentItem(), nullptr);
+            ASSERT_TRUE(list->selectedItems().isEmpty());
+            press(b.button);  // no input box or question may come: none is scripted
+            EXPECT_EQ(dialogs.message_texts(), b.messages);
+            EXPECT_EQ(state().accounts.selected_user, way.selected_user);
+            EXPECT_EQ(accounts(),
+                      std::vector<AccountRow>({{"张三", password_digest("old"), "操作员"},
+                                               {"李四", password_digest("keep"), "操作员"}}));
+            WindowManager::instance().close_all_windows_now();
+        }
+    }
+}
+
 TEST_F(UserAdminWindowTest, ChangePermissionStoresTheTextWithoutBlanks) {
     add_account("张三", "a", "操作员");
     open_window();
