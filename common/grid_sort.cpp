@@ -25,6 +25,22 @@ bool read_whole_number(const std::string& text, double& value) {
     return error == std::errc() && end == last && std::isfinite(value);
 }
 
+// Whole numbers with more digits than a double holds exactly (an 18-digit ID-card number) can read
+// as the same value; their digits still tell them apart.
+int compare_long_digit_strings(const std::string& a, const std::string& b) {
+    const std::string ta = trim_blanks(a), tb = trim_blanks(b);
+    const auto all_digits = [](const std::string& t) {
+        return !t.empty() && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (!all_digits(ta) || !all_digits(tb)) return 0;
+    const std::size_t la = ta.find_first_not_of('0'), lb = tb.find_first_not_of('0');
+    const std::string da = la == std::string::npos ? "" : ta.substr(la);
+    const std::string db = lb == std::string::npos ? "" : tb.substr(lb);
+    if (da.size() != db.size()) return da.size() < db.size() ? -1 : 1;
+    const int c = da.compare(db);
+    return (c > 0) - (c < 0);
+}
+
 bool is_ascii(const std::string& text) {
     return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
@@ -63,7 +79,8 @@ void SortKeyList::arrange(int order) {
     auto compare = [by_value](const Key& a, const Key& b) -> int {
         if (by_value) {
             if (a.is_empty || b.is_empty) return int(b.is_empty) - int(a.is_empty);
-            return a.value < b.value ? -1 : a.value > b.value ? 1 : 0;
+            if (a.value != b.value) return a.value < b.value ? -1 : 1;
+            return compare_long_digit_strings(a.gbk, b.gbk);
         }
         return a.gbk.compare(b.gbk);  // unsigned bytes, a prefix first
     };
