@@ -42,10 +42,10 @@ bool WindowManager::is_input_blocked(const Window* window) const {
 }
 
 void WindowManager::bring_forward(Window* window) {
-    if (window->isMinimized())
-        window->showNormal();
-    else
-        window->show();
+    // Restoring gives back the state from before the minimising: a maximised window comes back
+    // maximised, not at its normal size.
+    if (window->isMinimized()) window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    window->show();
     window->raise();
     window->activateWindow();
 }

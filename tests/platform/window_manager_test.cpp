@@ -72,6 +72,19 @@ TEST_F(WindowManagerTest, OpeningAnOpenTypeBringsTheSameWindowForward) {
     EXPECT_EQ(WindowManager::instance().live_windows().size(), 1u);
 }
 
+TEST_F(WindowManagerTest, BringingForwardRestoresAMinimisedWindowToTheStateItHadBefore) {
+    // A maximised window that was minimised comes back maximised, not at its normal size.
+    ProbeWindow* first = open<ProbeWindow>();
+    first->set_resizable(true);
+    first->showMaximized();
+    first->showMinimized();
+    ASSERT_TRUE(first->isMinimized());
+    ProbeWindow* second = open<ProbeWindow>();
+    EXPECT_EQ(first, second);
+    EXPECT_FALSE(second->isMinimized());
+    EXPECT_TRUE(second->isMaximized());
+}
+
 TEST_F(WindowManagerTest, FindAndIsOpenFollowTheLiveWindow) {
     EXPECT_EQ(find_window<ProbeWindow>(), nullptr);
     ProbeWindow* w = open<ProbeWindow>();
