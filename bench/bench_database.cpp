@@ -2,6 +2,8 @@
 // opening the movement records when they have grown large.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
+
 #include <QGuiApplication>
 
 #include "data/database_files.h"
@@ -26,16 +28,21 @@ static void BM_OpenKeyAndReadOneRow(benchmark::State& st) {
 }
 BENCHMARK(BM_OpenKeyAndReadOneRow)->Unit(benchmark::kMicrosecond);
 
+// Grows the movement records by count sale rows of one product, in one transaction.
+static void add_sale_rows(DatabaseConnection& conn, std::int64_t count, const char* product) {
+    const StockMovementRecord row{"", "", product, " 2", " 40", " 80", " 3.2", " 3.2", " 256",
+                                  "256", "张三", " 2", "0", "8", " 李四", ""};
+    conn.begin_transaction();
+    for (std::int64_t i = 0; i < count; ++i) conn.execute(kInsertMovementRow, movement_values(row));
+    conn.commit_transaction();
+}
+
 static void BM_OpenMovementRecords(benchmark::State& st) {
     testing::TempProgramFolder folder;
     DatabaseConnection conn;
     if (!folder.ok() || !conn.connect(folder.sales_database(), kDatabasePassword))
         return st.SkipWithError("no database");
-    StockMovementRecord row{"", "", "复合肥(15-15-15)", " 2", " 40", " 80", " 3.2", " 3.2", " 256",
-                            "256", "张三", " 2", "0", "8", " 李四", ""};
-    conn.begin_transaction();
-    for (int i = 0; i < st.range(0); ++i) conn.execute(kInsertMovementRow, movement_values(row));
-    conn.commit_transaction();
+    add_sale_rows(conn, st.range(0), "复合肥(15-15-15)");
     RecordSet rs;
     rs.attach(conn);
     for (auto _ : st) {
@@ -52,11 +59,7 @@ static void BM_ReadMovementFieldsByName(benchmark::State& st) {
     DatabaseConnection conn;
     if (!folder.ok() || !conn.connect(folder.sales_database(), kDatabasePassword))
         return st.SkipWithError("no database");
-    StockMovementRecord row{"", "", "尿素", " 2", " 40", " 80", " 2.4", " 2.4", " 192",
-                            "192", "张三", " 2", "0", "8", " 李四", ""};
-    conn.begin_transaction();
-    for (int i = 0; i < st.range(0); ++i) conn.execute(kInsertMovementRow, movement_values(row));
-    conn.commit_transaction();
+    add_sale_rows(conn, st.range(0), "尿素");
     RecordSet rs;
     rs.attach(conn);
     rs.open("select * from xsjl order by id ");
