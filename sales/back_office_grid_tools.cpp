@@ -19,8 +19,6 @@ namespace korvelin {
 
 namespace {
 
-// The one-line footer of the printed lists.
-const QString kListFooter = QStringLiteral("以上清单由本店销售管理系统打印");
 constexpr int kRed = 255;
 
 }  // namespace

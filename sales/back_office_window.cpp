@@ -12,11 +12,10 @@
 
 #include <array>
 
-#include "common/control_scaler.h"
 #include "common/date_texts.h"
 #include "common/notice_dialogs.h"
 #include "common/program_state.h"
-#include "common/window_geometry.h"
+#include "common/window_database.h"
 #include "data/database_files.h"
 #include "platform/dialogs.h"
 #include "platform/grid_widget.h"
@@ -72,11 +71,9 @@ void set_back_office_action(BackOfficeAction action, BackOfficeActionHandler han
     action_handlers()[static_cast<std::size_t>(action)] = std::move(handler);
 }
 
-BackOfficeWindow::BackOfficeWindow() : Window(QStringLiteral("back_office_window")) {
+BackOfficeWindow::BackOfficeWindow() : WorkWindow(QStringLiteral("back_office_window")) {
     setAttribute(Qt::WA_StyledBackground, true);
-    set_resizable(true);
     set_minimise_box(true);
-    set_maximise_box(true);
     set_escape_closes(true);
     set_drag_anywhere(true);
 
@@ -160,11 +157,8 @@ void BackOfficeWindow::run_action(BackOfficeAction action) {
 }
 
 void BackOfficeWindow::created() {
-    ShellState& shell = state().shell;
-    shell.window_ready = 0;
-    set_caption(shell.window_title);
-    scale_controls(this, 0, shell.control_layout);
-    apply_stored_geometry(*this);
+    begin_opening();
+    set_caption(state().shell.window_title);
     state().back_office.records_width_extra = records_width_extra_for(window_width());
 
     administrator_ = state().session.current_permission == kAdministrator;
@@ -173,27 +167,13 @@ void BackOfficeWindow::created() {
         if (design.administrators_only) menu_action(design.item)->setEnabled(administrator_);
 
     records_page_->set_default_dates(current_local_date_time().date());
-    if (!connect_back_office_database()) return;
+    if (!connect_or_end(数据库连接1, program_folder() + state().shell.database_file, kDatabasePassword, {&记录集1},
+                        kAttachFailedMessage))
+        return;
     choose_navigator_item(navigator_all_records);
     catalogue_page_->grid().add_shared_choice(QStringLiteral("真"));
     catalogue_page_->grid().add_shared_choice(QStringLiteral("假"));
-    shell.window_ready = 1;
-}
-
-bool BackOfficeWindow::connect_back_office_database() {
-    if (!数据库连接1.connect(program_folder() + state().shell.database_file, kDatabasePassword)) {
-        message_box(QStringLiteral("数据库连接失败"));
-        close_window();
-        end_program();
-        return false;
-    }
-    if (!记录集1.attach(数据库连接1)) {
-        message_box(QStringLiteral("记录集置连接错误"));
-        close_window();
-        end_program();
-        return false;
-    }
-    return true;
+    end_opening();
 }
 
 void BackOfficeWindow::close_database() {
@@ -206,19 +186,21 @@ bool BackOfficeWindow::close_requested() {
     return true;
 }
 
-void BackOfficeWindow::save_back_office_geometry() {
+void BackOfficeWindow::update_width_extras() {
     if (state().shell.window_ready != 1) return;
-    save_window_geometry(*this);
     state().back_office.records_width_extra = records_width_extra_for(window_width());
     state().back_office.catalogue_width_extra = catalogue_width_extra_for(window_width());
 }
 
-void BackOfficeWindow::moved() { save_back_office_geometry(); }
+void BackOfficeWindow::moved() {
+    WorkWindow::moved();
+    update_width_extras();
+}
 
 void BackOfficeWindow::resized() {
-    scale_controls(this, 1, state().shell.control_layout, collect_controls(this));
+    WorkWindow::resized();
+    update_width_extras();
     menu_bar_->setGeometry(0, 0, width(), menu_bar_->sizeHint().height());
-    save_back_office_geometry();
     records_page_->setup_records_grid();
     catalogue_page_->setup_catalogue_grid();
 }

@@ -41,7 +41,7 @@
 
 #include "platform/database_connection.h"
 #include "platform/record_set.h"
-#include "platform/window.h"
+#include "common/work_window.h"
 
 class QAction;
 class QListWidget;
@@ -99,7 +99,7 @@ enum BackOfficeNavigatorItem {
     navigator_user_admin = 5,
 };
 
-class BackOfficeWindow : public Window {
+class BackOfficeWindow : public WorkWindow {
     Q_OBJECT
 
 public:
@@ -144,8 +144,7 @@ private:
     void run_action(BackOfficeAction action);
     void delete_records_menu_chosen();
     void logout_menu_chosen();
-    void save_back_office_geometry();
-    bool connect_back_office_database();
+    void update_width_extras();
 
     DatabaseConnection 数据库连接1;
     RecordSet 记录集1;

@@ -8,6 +8,7 @@
 
 #include "common/program_state.h"
 #include "common/text_conventions.h"
+#include "common/window_database.h"
 #include "data/database_files.h"
 #include "platform/dialogs.h"
 #include "platform/program_folder.h"
@@ -80,19 +81,11 @@ void ProductEntryWindow::created() {
 }
 
 bool ProductEntryWindow::connect_product_entry_database() {
-    if (!数据库连接1.connect(program_folder() + state().shell.database_file, kDatabasePassword)) {
-        message_box(QStringLiteral("数据库连接失败"));
-        close_window();
-        end_program();
-        return false;
-    }
-    if (!记录集1.attach(数据库连接1)) {
-        message_box(QStringLiteral("记录集置连接错误"));
-        close_window();
-        end_program();
-        return false;
-    }
-    return true;
+    if (connect_or_end(数据库连接1, program_folder() + state().shell.database_file, kDatabasePassword, {&记录集1},
+                       kAttachFailedMessage))
+        return true;
+    close_window();
+    return false;
 }
 
 void ProductEntryWindow::fill_category_choices() {
