@@ -4,6 +4,7 @@
 
 #include "app/main_window.h"
 #include "common/program_state.h"
+#include "formula/formula_sale_links.h"
 #include "platform/ui_setup.h"
 #include "platform/window_manager.h"
 
@@ -12,6 +13,7 @@ namespace korvelin {
 void register_work_windows() {
     // The formula sale, the direct sale and the back office slot in here as their windows
     // become part of the program; until then their buttons keep the main window.
+    set_formula_home_opener([] { open_main_window(); });
 }
 
 void prepare_program() {
