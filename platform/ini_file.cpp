@@ -133,7 +133,11 @@ bool write(const QString& file, const QString& section, const QString& key, cons
         if (!in_section) continue;
         const qsizetype eq = key_split(line, k);
         if (eq >= 0) {
-            ini.lines[i] = line.left(eq + 1) + value;
+            // Every window writes the shared geometry at each opening, mostly unchanged; an
+            // unchanged key costs no rewrite (and no wait for the disk).
+            const QString written = line.left(eq + 1) + value;
+            if (written == line) return true;
+            ini.lines[i] = written;
             done = true;
         } else if (!line.trimmed().isEmpty()) {
             last_in_section = i;
