@@ -4,12 +4,10 @@
 #include <QLineEdit>
 #include <QPointer>
 
-#include "common/control_scaler.h"
 #include "common/notice_dialogs.h"
 #include "common/program_state.h"
 #include "common/text_conventions.h"
 #include "common/value_lookups.h"
-#include "common/window_geometry.h"
 #include "data/database_files.h"
 #include "formula/formula_bill_window.h"
 #include "formula/formula_computation.h"
@@ -34,11 +32,9 @@ QString lookup_product_field(const QString& product, const QString& field) {
 }  // namespace
 
 FertilizerSelectionWindow::FertilizerSelectionWindow()
-    : Window(QStringLiteral("fertilizer_selection_window")) {
+    : WorkWindow(QStringLiteral("fertilizer_selection_window")) {
     setAttribute(Qt::WA_StyledBackground, true);
-    set_resizable(true);
     set_minimise_box(true);
-    set_maximise_box(true);
     set_escape_closes(true);
     set_drag_anywhere(true);
 
@@ -71,22 +67,11 @@ QLineEdit* FertilizerSelectionWindow::slot_box(FormulaSlotId slot, SlotBoxRole r
 }
 
 void FertilizerSelectionWindow::created() {
-    ShellState& shell = state().shell;
-    shell.window_ready = 0;
-    set_caption(shell.window_title);
-    scale_controls(this, 0, shell.control_layout);
-    apply_stored_geometry(*this);
-
-    if (!数据库连接1.connect(program_folder() + shell.database_file, kDatabasePassword)) {
-        message_box(kSelectionConnectFailed);
-        end_program();
+    begin_opening();
+    set_caption(state().shell.window_title);
+    if (!connect_or_end(数据库连接1, program_folder() + state().shell.database_file,
+                        kDatabasePassword, {&记录集1}, kSetConnectionFailedMessage))
         return;
-    }
-    if (!记录集1.attach(数据库连接1)) {
-        message_box(kSelectionAttachFailed);
-        end_program();
-        return;
-    }
     for (const FormulaSlotSpec& spec : formula_slot_table()) {
         fill_product_combo(*slot_combo(spec.id), spec.category);
         if (is_closing()) return;
@@ -96,14 +81,14 @@ void FertilizerSelectionWindow::created() {
     for (const FormulaSlotSpec& spec : formula_slot_table())
         slot_state.*spec.product = slot_combo(spec.id)->currentText();
     for (FormulaSlotId id : slot_switch_off_order()) switch_off(id);
-    shell.window_ready = 1;
+    end_opening();
 }
 
 void FertilizerSelectionWindow::fill_product_combo(QComboBox& combo, const QString& category) {
     ExternalDatabase 外部数据库1;
     if (!外部数据库1.open(program_folder() + state().shell.database_file, QString(),
                           kDatabasePassword)) {
-        message_box(kSelectionConnectFailed);
+        message_box(kConnectFailedMessage);
         end_program();
         return;
     }
@@ -248,13 +233,6 @@ void FertilizerSelectionWindow::fertilizer_selection_home_clicked() {
 bool FertilizerSelectionWindow::close_requested() {
     open_formula_home();
     return true;
-}
-
-void FertilizerSelectionWindow::moved() { save_window_geometry(*this); }
-
-void FertilizerSelectionWindow::resized() {
-    scale_controls(this, 1, state().shell.control_layout, collect_controls(this));
-    save_window_geometry(*this);
 }
 
 }  // namespace korvelin

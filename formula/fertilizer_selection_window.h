@@ -14,7 +14,7 @@
 #include "formula/formula_slot_table.h"
 #include "platform/database_connection.h"
 #include "platform/record_set.h"
-#include "platform/window.h"
+#include "common/work_window.h"
 
 class QComboBox;
 class QLineEdit;
@@ -24,10 +24,8 @@ namespace korvelin {
 class DialogComboBox;
 
 inline const QString kProductQueryFailed = QStringLiteral("查询失败");
-inline const QString kSelectionConnectFailed = QStringLiteral("数据库连接失败");
-inline const QString kSelectionAttachFailed = QStringLiteral("置数据库连接失败");
 
-class FertilizerSelectionWindow : public Window {
+class FertilizerSelectionWindow : public WorkWindow {
     Q_OBJECT
 
 public:
@@ -54,8 +52,6 @@ public:
 protected:
     void created() override;          // fertilizer_selection_created
     bool close_requested() override;  // fertilizer_selection_window_close_requested
-    void moved() override;            // save_fertilizer_selection_geometry
-    void resized() override;          // fertilizer_selection_resized
 
 private:
     void fill_product_combo(QComboBox& combo, const QString& category);

@@ -2,9 +2,7 @@
 
 #include <QPushButton>
 
-#include "common/control_scaler.h"
 #include "common/program_state.h"
-#include "common/window_geometry.h"
 #include "data/database_files.h"
 #include "formula/engine/bill_grid.h"
 #include "formula/fertilizer_selection_window.h"
@@ -20,8 +18,6 @@ namespace korvelin {
 
 namespace {
 
-const QString kConnectFailed = QStringLiteral("数据库连接失败");
-const QString kAttachFailed = QStringLiteral("记录集置连接错误");
 const QString kFontName = QStringLiteral("微软雅黑");
 constexpr int kLastColumn = 7;
 
@@ -46,11 +42,9 @@ void set_formula_bill_printer(std::function<void(FormulaBillWindow&)> print) {
     bill_printer() = std::move(print);
 }
 
-FormulaBillWindow::FormulaBillWindow() : Window(registered_form()) {
+FormulaBillWindow::FormulaBillWindow() : WorkWindow(registered_form()) {
     setAttribute(Qt::WA_StyledBackground, true);
-    set_resizable(true);
     set_minimise_box(true);
-    set_maximise_box(true);
     set_escape_closes(true);
     connect(control<QPushButton>(QStringLiteral("按钮3")), &QPushButton::clicked, this,
             [this] { charge_formula_sale(); });
@@ -64,23 +58,12 @@ FormulaBillWindow::FormulaBillWindow() : Window(registered_form()) {
 GridWidget* FormulaBillWindow::grid() { return control<GridWidget>(QStringLiteral("高级表格")); }
 
 void FormulaBillWindow::created() {
-    ShellState& shell = state().shell;
-    shell.window_ready = 0;
-    set_caption(shell.window_title);
-    scale_controls(this, 0, shell.control_layout);
-    apply_stored_geometry(*this);
+    begin_opening();
+    set_caption(state().shell.window_title);
     state().layout.bill_grid_offset = bill_grid_offset_for(window_width());
-
-    if (!数据库连接1.connect(program_folder() + shell.database_file, kDatabasePassword)) {
-        message_box(kConnectFailed);
-        end_program();
+    if (!connect_or_end(数据库连接1, program_folder() + state().shell.database_file,
+                        kDatabasePassword, {&记录集1}, kAttachFailedMessage))
         return;
-    }
-    if (!记录集1.attach(数据库连接1)) {
-        message_box(kAttachFailed);
-        end_program();
-        return;
-    }
     control<QPushButton>(QStringLiteral("按钮3"))->setEnabled(true);
     fill_bill_header();
     fill_bill_rows();
@@ -88,7 +71,7 @@ void FormulaBillWindow::created() {
     g->set_font_size(CellRange{1, 0, g->row_count(), kLastColumn}, 24);
     g->set_alignment(CellRange{0, 0, g->row_count(), kLastColumn}, Qt::AlignCenter);
     add_bill_totals_row();
-    shell.window_ready = 1;
+    end_opening();
 }
 
 void FormulaBillWindow::fill_bill_header() {
@@ -156,13 +139,6 @@ void FormulaBillWindow::formula_bill_back_clicked() {
 bool FormulaBillWindow::close_requested() {
     open_formula_home();
     return true;
-}
-
-void FormulaBillWindow::moved() { save_window_geometry(*this); }
-
-void FormulaBillWindow::resized() {
-    scale_controls(this, 1, state().shell.control_layout, collect_controls(this));
-    save_window_geometry(*this);
 }
 
 }  // namespace korvelin

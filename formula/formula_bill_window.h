@@ -13,7 +13,7 @@
 
 #include "platform/database_connection.h"
 #include "platform/record_set.h"
-#include "platform/window.h"
+#include "common/work_window.h"
 
 namespace korvelin {
 
@@ -37,7 +37,7 @@ int bill_grid_offset_for(int window_width);
 // What the print button runs (the receipts' side sets it at start-up).
 void set_formula_bill_printer(std::function<void(FormulaBillWindow&)> print);
 
-class FormulaBillWindow : public Window {
+class FormulaBillWindow : public WorkWindow {
     Q_OBJECT
 
 public:
@@ -52,8 +52,6 @@ public:
 protected:
     void created() override;          // formula_bill_created
     bool close_requested() override;  // formula_bill_window_close_requested
-    void moved() override;            // save_formula_bill_geometry
-    void resized() override;          // formula_bill_resized
 
 private:
     void fill_bill_header();
