@@ -7,7 +7,9 @@
 
 int main(int argc, char** argv) {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: korvelin-setup PROGRAM_FOLDER SEED_DATA_FOLDER\n");
+        std::fprintf(stderr,
+                     "usage: korvelin-setup PROGRAM_FOLDER SEED_DATA_FOLDER\n"
+                     "  SEED_DATA_FOLDER: the seed CSV files, data/seed in the source tree\n");
         return 2;
     }
     // The crop pictures are drawn with text; no display is needed for that.

@@ -2,11 +2,11 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <climits>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 namespace korvelin {
@@ -116,8 +116,14 @@ double text_to_number(std::string_view text) {
         pos += adv;
     }
     if (!seen_digit) return 0.0;
-    // strtod stops at an incomplete exponent ("12e", "12e+") and keeps the mantissa.
-    const double value = std::strtod(ascii.c_str(), nullptr);
+    // from_chars reads the "C" form whatever the process locale (strtod would stop at the point
+    // under a comma-decimal LC_NUMERIC), stops at an incomplete exponent ("12e", "12e+") keeping
+    // the mantissa, and leaves value at 0 when the number is out of range. It takes no '+'.
+    const char* first = ascii.data();
+    const char* last = first + ascii.size();
+    if (*first == '+') ++first;
+    double value = 0.0;
+    std::from_chars(first, last, value, std::chars_format::general);
     return std::isfinite(value) ? value : 0.0;
 }
 
@@ -136,17 +142,31 @@ std::string strip_trailing_zeros(std::string s) {
     return s;
 }
 
+// Text of value rounded to digits significant digits, in the "C" form whatever the process
+// locale. Plain decimals between 10^-(digits+4) and 10^digits, else the exponent form of
+// printf's %g. The magnitude is that of the rounded value, so 999999.7 at 6 digits is "1e+06".
 std::string significant_text(double value, int digits) {
     if (!std::isfinite(value) || value == 0.0) return "0";
-    const int magnitude = static_cast<int>(std::floor(std::log10(std::fabs(value))));
     char buf[512];
+    char* const end = buf + sizeof buf;
+    auto [sci_end, sci_error] =
+        std::to_chars(buf, end, value, std::chars_format::scientific, digits - 1);
+    if (sci_error != std::errc()) return "0";
+    const char* exponent_text = std::find(buf, sci_end, 'e') + 1;
+    if (*exponent_text == '+') ++exponent_text;
+    int magnitude = 0;
+    std::from_chars(exponent_text, sci_end, magnitude);
     if (magnitude >= digits || magnitude < -(digits + 4)) {
-        std::snprintf(buf, sizeof buf, "%.*g", digits, value);
-        return buf;
+        auto [general_end, general_error] =
+            std::to_chars(buf, end, value, std::chars_format::general, digits);
+        if (general_error != std::errc()) return "0";
+        return std::string(buf, general_end);
     }
     const int decimals = std::max(0, digits - 1 - magnitude);
-    std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
-    std::string s = strip_trailing_zeros(buf);
+    auto [fixed_end, fixed_error] =
+        std::to_chars(buf, end, value, std::chars_format::fixed, decimals);
+    if (fixed_error != std::errc()) return "0";
+    std::string s = strip_trailing_zeros(std::string(buf, fixed_end));
     if (s == "-0") s = "0";
     return s;
 }

@@ -11,6 +11,9 @@ namespace korvelin {
 // Comparisons against zero and thresholds allow this much.
 inline constexpr double kTolerance = 1e-7;
 
+// Every conversion below reads and writes the "C" form (a point before the decimals) whatever
+// the process locale: a shop whose desktop uses a decimal comma keeps the same numbers.
+
 // The leading number of a text: blanks (half- and full-width) skipped, an optional sign, digits
 // with an optional decimal point and exponent; full-width digits, sign and point count as their
 // ASCII twins. A text without a leading number (empty, "abc") is 0.
@@ -20,10 +23,12 @@ double text_to_number(std::string_view text);
 int text_to_int(std::string_view text);
 
 // A number as text with at most 13 significant digits and no trailing zeros: 12.50 -> "12.5",
-// 40.0 -> "40". Not-a-number and infinities read "0".
+// 40.0 -> "40"; from 10^13 (after rounding: 9999999999999.7 -> "1e+13") and below 10^-17 in the
+// exponent form. Not-a-number and infinities read "0".
 std::string number_to_text(double value);
 
-// A single-precision result as text with at most 6 significant digits.
+// A single-precision result as text with at most 6 significant digits, by the same rules with
+// 10^6 for 10^13: 999999.7f -> "1e+06".
 std::string single_to_text(float value);
 
 // Rounding to n decimals, half away from zero: |x| * 10^n + 1e-12, keep the integer part, add 1

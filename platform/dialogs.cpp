@@ -6,6 +6,8 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QStringList>
 
 #include <utility>
@@ -79,6 +81,14 @@ public:
                                     : QDir(start).filePath(request.initial_name);
         return QFileDialog::getSaveFileName(dialog_parent(), request.title, start, filter);
     }
+
+    void print_preview(const PreviewRequest& request) override {
+        QPrintPreviewDialog dialog(request.printer, dialog_parent());
+        if (!request.title.isEmpty()) dialog.setWindowTitle(request.title);
+        QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+                         [&request](QPrinter* printer) { request.paint(*printer); });
+        dialog.exec();
+    }
 };
 
 DialogResponder*& installed_responder() {
@@ -118,6 +128,8 @@ QString save_file_dialog(const QString& title, const QString& filter, const QStr
     return dialog_responder().file(
         FileRequest{FileDialogKind::save, title, filter, initial_folder, initial_name});
 }
+
+void print_preview(const PreviewRequest& request) { dialog_responder().print_preview(request); }
 
 QString qt_file_filter(const QString& filter) {
     if (!filter.contains(QLatin1Char('|'))) return filter;

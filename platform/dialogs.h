@@ -13,7 +13,10 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
+
+class QPrinter;
 
 namespace korvelin {
 
@@ -49,6 +52,15 @@ struct FileRequest {
     QString initial_name;    // save dialogs
 };
 
+// A modal print preview: paint renders every page of the print onto the printer it is given
+// (the preview's own printer while previewing, the chosen printer when the operator prints) and
+// returns false when it could not (it has then reported why). printer carries the page settings.
+struct PreviewRequest {
+    QString title;
+    QPrinter* printer = nullptr;
+    std::function<bool(QPrinter&)> paint;
+};
+
 // Whoever answers the dialogs: a person through Qt dialogs, or a test script.
 class DialogResponder {
 public:
@@ -58,6 +70,8 @@ public:
     virtual std::optional<QString> input(const InputRequest& request) = 0;
     // The chosen path, or empty text when cancelled.
     virtual QString file(const FileRequest& request) = 0;
+    // Shows the preview until the operator closes it (printing from it, or not).
+    virtual void print_preview(const PreviewRequest& request) = 0;
 };
 
 // Installs a responder (not owned); nullptr restores the one that shows Qt dialogs. Returns the
@@ -78,6 +92,9 @@ std::optional<QString> input_box(const QString& prompt, const QString& title,
 QString open_file_dialog(const QString& title, const QString& filter, const QString& initial_folder);
 QString save_file_dialog(const QString& title, const QString& filter, const QString& initial_folder,
                          const QString& initial_name);
+
+// Opens the print preview of request and returns when it has closed.
+void print_preview(const PreviewRequest& request);
 
 // "excel文件（*.xlsx;*.xls）|*.xlsx;*.xls" -> "excel文件（*.xlsx;*.xls） (*.xlsx *.xls)"; entries
 // separated by ";;". A filter without a '|' is taken to be in Qt's own form already.

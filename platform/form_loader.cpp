@@ -5,6 +5,9 @@
 #include <QUiLoader>
 #include <QWidget>
 
+#include "platform/dialog_combo_box.h"
+#include "platform/picture_button.h"
+
 namespace korvelin {
 
 namespace {
@@ -12,6 +15,18 @@ namespace {
 QHash<QString, WidgetFactory>& factories() {
     static QHash<QString, WidgetFactory> registry;
     return registry;
+}
+
+// The platform's own controls that any form may name. Registered here, at the first form, so
+// that every program loading forms links them (a registration only in their own files would be
+// dropped from the static library when no code names the class).
+void register_platform_widgets() {
+    static const bool registered = [] {
+        register_picture_button();
+        register_dialog_combo_box();
+        return true;
+    }();
+    (void)registered;
 }
 
 QString& form_error() {
@@ -51,6 +66,7 @@ QString form_path(const QString& name) {
 }
 
 QWidget* load_form(const QString& name, QWidget* parent) {
+    register_platform_widgets();
     form_error().clear();
     QFile file(form_path(name));
     if (!file.open(QIODevice::ReadOnly)) {

@@ -42,6 +42,7 @@
 #include <optional>
 
 #include "platform/grid_model.h"
+#include "platform/grid_print_settings.h"
 
 namespace korvelin {
 
@@ -137,6 +138,10 @@ public:
     int selection_first_column() const;
     int selection_last_column() const;
 
+    // --- printing (platform/grid_print.h prints the grid with these) ---------------------------
+    GridPrintSettings& print_settings() { return print_settings_; }
+    const GridPrintSettings& print_settings() const { return print_settings_; }
+
     GridModel& grid_model() { return *model_; }
     const GridModel& grid_model() const { return *model_; }
 
@@ -176,6 +181,7 @@ private:
     QPersistentModelIndex editing_index_;
     QString text_before_edit_;
     std::optional<PendingCommit> pending_commit_;
+    GridPrintSettings print_settings_;
 };
 
 // Makes forms create "GridWidget" (platform/form_loader.h). Safe to call more than once.

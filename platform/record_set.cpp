@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 #include <QSet>
+#include <QtGlobal>
 #include <map>
 
 #include "platform/database_connection.h"
@@ -55,6 +56,9 @@ struct RecordSet::State {
 
     std::map<int, QVariant> pending;  // column -> value written, not saved yet
     bool adding = false;
+    // A save of the pending edit failed and the caller was told so; an edit dropped after that
+    // is the caller's choice, one dropped before it was never seen by anyone.
+    bool save_reported_failed = false;
     QString error;
 
     DatabaseConnection* conn() const {
@@ -88,13 +92,22 @@ struct RecordSet::State {
         kinds.clear();
         rows.clear();
         pos = 0;
+        discard_edit();
+    }
+
+    bool has_edit() const { return !pending.empty() || adding; }
+
+    // Forgets the pending edit; a row being added goes with it.
+    void discard_edit() {
+        if (adding && has_row()) rows.erase(rows.begin() + pos);
         pending.clear();
         adding = false;
+        save_reported_failed = false;
     }
 
     // Runs a SELECT and keeps its rows; `describe` also takes the columns from it.
     bool load(const QString& text, const SqlValues& values, bool row_id, bool describe) {
-        SqliteStatement st(db(), text, values);
+        SqliteStatement st(conn(), text, values);
         if (!st.ok()) return fail(st.error());
         const int first = row_id ? 1 : 0;
         const int columns = st.column_count();
@@ -128,9 +141,10 @@ struct RecordSet::State {
         return true;
     }
 
-    // The one table all visible columns come from, or empty.
+    // The one table all visible columns come from, or empty. The row id cannot be added to every
+    // statement (a join, say): that failure only means the rows are read only.
     QString single_table(const QString& text, const SqlValues& values) {
-        SqliteStatement st(db(), text, values);
+        SqliteStatement st(conn(), text, values, SqliteStatement::kProbe);
         if (!st.ok()) return {};
         QString found;
         for (int i = 1; i < st.column_count(); ++i) {
@@ -145,7 +159,7 @@ struct RecordSet::State {
     bool reread(Row& row) {
         QStringList columns;
         for (const QString& origin : origins) columns << quote_identifier(origin);
-        SqliteStatement st(db(),
+        SqliteStatement st(conn(),
                            QStringLiteral("select ") + columns.join(QLatin1Char(',')) +
                                QStringLiteral(" from ") + quote_identifier(table) +
                                QStringLiteral(" where rowid=?"),
@@ -155,13 +169,12 @@ struct RecordSet::State {
         return true;
     }
 
+    // Writes the pending edit. On failure the edit stays pending (the values written still read
+    // back, and a new row stays the current row), so the caller can mend it and save again or
+    // drop it with cancel_edit().
     bool save() {
-        if (pending.empty() && !adding) return true;
-        if (!has_row()) {
-            pending.clear();
-            adding = false;
-            return true;
-        }
+        if (!has_edit()) return true;
+        if (!has_row()) return fail(QStringLiteral("the edited row is gone"));
         Row& row = rows[pos];
         QStringList columns;
         SqlValues values;
@@ -183,32 +196,48 @@ struct RecordSet::State {
                        .arg(quote_identifier(table), columns.join(QStringLiteral("=?,")));
             values << row.rowid;
         }
-        const bool was_adding = adding;
-        pending.clear();
-        adding = false;
-        SqliteStatement st(db(), text, values);
+        SqliteStatement st(conn(), text, values);
         if (!st.run_to_end()) {
-            // A new row the table refused is not kept as if it were stored.
-            if (was_adding) rows.erase(rows.begin() + pos);
+            save_reported_failed = true;
             return fail(st.error());
         }
-        if (was_adding) row.rowid = conn()->last_insert_id();
-        return reread(row);
+        if (adding) row.rowid = conn()->last_insert_id();
+        // The row shows what was written until it is read back in the column's own form.
+        for (const auto& [index, value] : pending) row.cells[index] = value;
+        pending.clear();
+        adding = false;
+        save_reported_failed = false;
+        error.clear();
+        // The edit is stored even when reading it back fails; the row then shows the texts written.
+        reread(row);
+        return true;
     }
 
-    void move(int to) {
-        save();
+    // Moves only after the pending edit is saved: a move must not leave an edit behind unsaved.
+    bool move(int to) {
+        if (!save()) return false;
         const int size = int(rows.size());
         pos = to < 0 ? -1 : (to > size ? size : to);
+        return true;
     }
 };
 
 RecordSet::RecordSet() : state_(std::make_unique<State>()) {}
 
-RecordSet::~RecordSet() { close(); }
+RecordSet::~RecordSet() {
+    State& s = *state_;
+    // A destructor cannot tell anyone that a write failed, and it also runs on the way out of an
+    // action that failed or was rolled back, where writing would store half of it. So it never
+    // writes: an edit still pending here is dropped. Code that wrote a field and never called
+    // save_row() or close() has lost that edit unseen, which is a fault of that code.
+    if (s.has_edit() && !s.save_reported_failed)
+        qCritical("RecordSet destroyed with an edit of %s that was never saved; the edit is lost",
+                  qUtf8Printable(s.table));
+    s.discard_edit();
+}
 
 bool RecordSet::attach(DatabaseConnection& connection) {
-    close();
+    if (!close()) return false;
     state_->connection = connection.liveness();
     state_->error.clear();
     if (!connection.is_connected()) return state_->fail(QStringLiteral("database not connected"));
@@ -216,7 +245,7 @@ bool RecordSet::attach(DatabaseConnection& connection) {
 }
 
 bool RecordSet::open(const QString& source, int kind, const SqlValues& values) {
-    close();
+    if (!close()) return false;
     State& s = *state_;
     s.error.clear();
     if (!s.db()) return s.fail(QStringLiteral("record set has no connection"));
@@ -235,7 +264,7 @@ bool RecordSet::open(const QString& source, int kind, const SqlValues& values) {
     }
     // A statement: a write runs and leaves the record set closed; a query keeps its rows.
     {
-        SqliteStatement st(s.db(), source, values);
+        SqliteStatement st(s.conn(), source, values);
         if (!st.ok()) return s.fail(st.error());
         if (st.column_count() == 0) {
             if (!st.run_to_end()) return s.fail(st.error());
@@ -256,12 +285,14 @@ bool RecordSet::open(const QString& source, int kind, const SqlValues& values) {
     return true;
 }
 
-void RecordSet::close() {
+bool RecordSet::close() {
     State& s = *state_;
-    if (!s.open) return;
-    // A written field that was not saved yet is kept rather than dropped.
-    s.save();
+    if (!s.open) return true;
+    // A written field that was not saved yet is saved rather than dropped; when that fails the
+    // record set stays open with the edit.
+    if (!s.save()) return false;
     s.reset();
+    return true;
 }
 
 bool RecordSet::is_open() const { return state_->open; }
@@ -274,17 +305,17 @@ bool RecordSet::at_end() const {
     return state_->rows.empty() || state_->pos >= int(state_->rows.size());
 }
 
-void RecordSet::move_first() { state_->move(0); }
-void RecordSet::move_last() { state_->move(int(state_->rows.size()) - 1); }
-void RecordSet::move_next() { state_->move(state_->pos + 1); }
-void RecordSet::move_previous() { state_->move(state_->pos - 1); }
-void RecordSet::move_to(int n) {
-    state_->move(n >= int(state_->rows.size()) ? int(state_->rows.size()) : n);
+bool RecordSet::move_first() { return state_->move(0); }
+bool RecordSet::move_last() { return state_->move(int(state_->rows.size()) - 1); }
+bool RecordSet::move_next() { return state_->move(state_->pos + 1); }
+bool RecordSet::move_previous() { return state_->move(state_->pos - 1); }
+bool RecordSet::move_to(int n) {
+    return state_->move(n >= int(state_->rows.size()) ? int(state_->rows.size()) : n);
 }
 
 bool RecordSet::find(const QString& column, const QVariant& value) {
     State& s = *state_;
-    s.save();
+    if (!s.save()) return false;
     const int c = s.column(column);
     if (c < 0 || !s.open) {
         s.pos = int(s.rows.size());
@@ -311,7 +342,7 @@ bool RecordSet::find(const QString& column, const QVariant& value) {
 bool RecordSet::filter(const QString& criteria, const SqlValues& values) {
     State& s = *state_;
     if (!s.open) return s.fail(QStringLiteral("record set is not open"));
-    s.save();
+    if (!s.save()) return false;
     if (criteria.trimmed().isEmpty()) return s.load(s.select, s.select_values, s.has_row_id, false);
     SqlValues all = s.select_values;
     all += values;
@@ -358,7 +389,7 @@ bool RecordSet::add_row() {
     State& s = *state_;
     if (!s.open || s.table.isEmpty())
         return s.fail(QStringLiteral("rows cannot be added to this record set"));
-    s.save();
+    if (!s.save()) return false;
     Row row;
     row.cells.resize(s.names.size());
     s.rows.push_back(std::move(row));
@@ -369,21 +400,27 @@ bool RecordSet::add_row() {
 
 bool RecordSet::save_row() { return state_->save(); }
 
+void RecordSet::cancel_edit() { state_->discard_edit(); }
+
+bool RecordSet::has_pending_edit() const { return state_->has_edit(); }
+
 bool RecordSet::delete_row() {
     State& s = *state_;
     if (!s.has_row()) return s.fail(QStringLiteral("no current row"));
     if (s.table.isEmpty()) return s.fail(QStringLiteral("these rows cannot be deleted"));
     if (s.adding) {
-        s.pending.clear();
-        s.adding = false;
-    } else {
-        s.pending.clear();
-        SqliteStatement st(s.db(),
-                           QStringLiteral("delete from ") + quote_identifier(s.table) +
-                               QStringLiteral(" where rowid=?"),
-                           {s.rows[s.pos].rowid});
-        if (!st.run_to_end()) return s.fail(st.error());
+        // The row was never stored: dropping it is the whole deletion.
+        s.discard_edit();
+        return true;
     }
+    SqliteStatement st(s.conn(),
+                       QStringLiteral("delete from ") + quote_identifier(s.table) +
+                           QStringLiteral(" where rowid=?"),
+                       {s.rows[s.pos].rowid});
+    if (!st.run_to_end()) return s.fail(st.error());
+    // An edit of the deleted row goes with it.
+    s.pending.clear();
+    s.save_reported_failed = false;
     s.rows.erase(s.rows.begin() + s.pos);
     return true;
 }

@@ -17,7 +17,19 @@
 //
 // Rows are read into memory when the record set opens; the cursor is positioned on the first
 // row (or at the end for no rows). Rows of a statement over one table can be edited and deleted;
-// those of a join or a DISTINCT are read only. A pending edit is saved when the record set moves.
+// those of a join or a DISTINCT are read only.
+//
+// No edit is lost unseen. A pending edit is saved before the record set moves, finds, filters,
+// adds a row, closes or opens again; when that save fails, the call returns false, the record set
+// stays where it was with the edit still pending, and last_error() says why. The caller then
+// mends the values and saves again, or drops the edit with cancel_edit():
+//
+//   rs.write_field("kucun", stock);
+//   if (!rs.save_row()) { show(rs.last_error()); rs.cancel_edit(); }
+//
+// The destructor never writes: it cannot report a failure, and it also runs when an action is
+// abandoned, where writing would store half of it. An edit still pending there is dropped (and
+// logged as a fault when no failed save had reported it).
 
 #include <QByteArray>
 #include <QString>
@@ -43,26 +55,30 @@ public:
     // Runs everything on `connection` from now on; false when it is not connected.
     bool attach(DatabaseConnection& connection);
 
-    // Closes first when open. A statement that returns no columns (INSERT, UPDATE, DELETE) is
-    // run and the record set stays closed; true when it ran.
+    // Closes first when open (false, and nothing run, when a pending edit cannot be saved). A
+    // statement that returns no columns (INSERT, UPDATE, DELETE) is run and the record set stays
+    // closed; true when it ran.
     bool open(const QString& source, int kind = kStatement, const SqlValues& values = {});
-    void close();
+    // Saves a pending edit and closes; false (and still open, edit kept) when the save fails.
+    bool close();
     bool is_open() const;
 
     int count() const;
     bool at_start() const;  // before the first row (also true when there are no rows)
     bool at_end() const;    // past the last row (also true when there are no rows)
 
-    void move_first();
-    void move_last();
-    void move_next();
-    void move_previous();
+    // Each move first saves a pending edit; false (and no move) when that save fails.
+    bool move_first();
+    bool move_last();
+    bool move_next();
+    bool move_previous();
     // Row n counted from the first row, which is 0; past the last row goes to the end, below 0
     // to the start.
-    void move_to(int n);
+    bool move_to(int n);
 
     // Searches forward from the current row for a row whose column equals the value (compared
     // as the engine compares the stored value with the text); lands past the end when none.
+    // False without searching when a pending edit cannot be saved.
     bool find(const QString& column, const QVariant& value);
 
     // Shows only the rows that match the criteria ("id=?", "datetime>=? and ruku = 0" ...);
@@ -81,8 +97,12 @@ public:
     bool write_field(const QString& name, const QVariant& value);
     // Starts a new row; it becomes the current row and is written by save_row().
     bool add_row();
-    // Writes the pending edit or the new row; true also when nothing was pending.
+    // Writes the pending edit or the new row; true also when nothing was pending. On failure the
+    // edit stays pending (see above).
     bool save_row();
+    // Drops the pending edit; a row being added and not saved yet goes with it.
+    void cancel_edit();
+    bool has_pending_edit() const;
     // Deletes the current row from the table at once; the cursor goes to the next row.
     bool delete_row();
 

@@ -8,5 +8,5 @@ bash "$here/scripts/packages.sh"
 cmake -S "$here" -B "$here/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$here/build" --target korvelin korvelin-setup
 cmake --install "$here/build" --prefix "$program_dir"
-"$program_dir/korvelin-setup" "$program_dir" "$here/../shared/data"
+"$program_dir/korvelin-setup" "$program_dir" "$here/data/seed"
 exec "$program_dir/korvelin"

@@ -36,6 +36,26 @@ TEST(SingleToText, SixSignificantDigits) {
     EXPECT_EQ(single_to_text(0.0f), "0");
 }
 
+// Rounding to the digit limit can carry into a new digit; the text must still keep the limit.
+TEST(NumberTexts, TopOfTheRangeKeepsTheDigitLimit) {
+    const struct { float value; const char* expected; } singles[] = {
+        {999999.7f, "1e+06"}, {-999999.7f, "-1e+06"}, {999999.4f, "999999"}, {99999.97f, "100000"},
+        {0.9999997f, "1"}, {9999999.0f, "1e+07"},
+    };
+    for (const auto& c : singles) {
+        SCOPED_TRACE(c.expected);
+        EXPECT_EQ(single_to_text(c.value), c.expected);
+    }
+    const struct { double value; const char* expected; } doubles[] = {
+        {9999999999999.7, "1e+13"}, {-9999999999999.7, "-1e+13"}, {9999999999999.4, "9999999999999"},
+        {999999999999.97, "1000000000000"}, {0.99999999999999, "1"},
+    };
+    for (const auto& c : doubles) {
+        SCOPED_TRACE(c.expected);
+        EXPECT_EQ(number_to_text(c.value), c.expected);
+    }
+}
+
 TEST(RoundHalfAway, RoundsHalvesAwayFromZero) {
     const struct { double value; int decimals; double expected; } cases[] = {
         {2.25, 1, 2.3}, {-2.25, 1, -2.3}, {2.5, 0, 3}, {-2.5, 0, -3}, {2.4999, 0, 2},

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <functional>
 
 #include "data/database_files.h"
 #include "platform/database_connection.h"
@@ -176,6 +177,131 @@ TEST_F(RecordSetTest, EditsAreWrittenBackToTheTable) {
     ASSERT_TRUE(rs.write_field("xingming", "王五"));
     ASSERT_TRUE(rs.save_row());
     EXPECT_EQ(rs.field("ID"), "1");
+}
+
+// Every message logged while it lives, instead of the usual handler.
+class CapturedMessages {
+public:
+    CapturedMessages() { previous_ = qInstallMessageHandler(&CapturedMessages::handle); }
+    ~CapturedMessages() { qInstallMessageHandler(previous_); }
+    static QStringList& messages() {
+        static QStringList list;
+        return list;
+    }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext&, const QString& text) {
+        messages() << QString::number(int(type)) + ":" + text;
+    }
+    QtMessageHandler previous_;
+};
+
+// The engine refuses every change of the catalogue's stock on this connection, as a file locked
+// by another program or a full disk would.
+void refuse_stock_writes(DatabaseConnection& conn) {
+    ASSERT_TRUE(conn.execute("create temp trigger refuse_update before update of kucun on main.肥料 "
+                             "begin select raise(abort, 'refused'); end"));
+    ASSERT_TRUE(conn.execute("create temp trigger refuse_insert before insert on main.肥料 "
+                             "begin select raise(abort, 'refused'); end"));
+}
+
+void allow_stock_writes(DatabaseConnection& conn) {
+    ASSERT_TRUE(conn.execute("drop trigger temp.refuse_update"));
+    ASSERT_TRUE(conn.execute("drop trigger temp.refuse_insert"));
+}
+
+TEST_F(RecordSetTest, FailedSaveKeepsTheEditAndSaysSo) {
+    refuse_stock_writes(conn);
+    ASSERT_TRUE(rs.open("select * from 肥料 order by id "));
+    ASSERT_TRUE(rs.write_field("kucun", "12"));
+    EXPECT_FALSE(rs.save_row());
+    EXPECT_FALSE(rs.last_error().isEmpty());
+    EXPECT_TRUE(rs.has_pending_edit());
+    EXPECT_EQ(rs.field("kucun"), "12");
+    EXPECT_EQ(one("select * from 肥料 where id=?", {1}, "kucun"), "0.0000");
+
+    // Every call that saves first refuses to go on, and leaves the record set where it was.
+    const std::pair<const char*, std::function<bool()>> calls[] = {
+        {"move_next", [&] { return rs.move_next(); }},
+        {"move_first", [&] { return rs.move_first(); }},
+        {"move_last", [&] { return rs.move_last(); }},
+        {"move_previous", [&] { return rs.move_previous(); }},
+        {"move_to", [&] { return rs.move_to(3); }},
+        {"find", [&] { return rs.find("名称", "尿素"); }},
+        {"filter", [&] { return rs.filter("名称=?", {"尿素"}); }},
+        {"add_row", [&] { return rs.add_row(); }},
+        {"close", [&] { return rs.close(); }},
+        {"open", [&] { return rs.open("select * from 标记"); }},
+    };
+    for (const auto& [name, call] : calls) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(call());
+        EXPECT_TRUE(rs.is_open());
+        EXPECT_EQ(rs.count(), 14);
+        EXPECT_EQ(rs.field("id"), "1");
+        EXPECT_EQ(rs.field("kucun"), "12");
+    }
+
+    // Once the file takes writes again, the same edit is saved.
+    allow_stock_writes(conn);
+    ASSERT_TRUE(rs.save_row()) << qPrintable(rs.last_error());
+    EXPECT_FALSE(rs.has_pending_edit());
+    EXPECT_EQ(rs.field("kucun"), "12.0000");
+    EXPECT_EQ(one("select * from 肥料 where id=?", {1}, "kucun"), "12.0000");
+    EXPECT_TRUE(rs.move_next());
+    EXPECT_EQ(rs.field("id"), "2");
+}
+
+TEST_F(RecordSetTest, RefusedNewRowStaysUntilSavedOrCancelled) {
+    refuse_stock_writes(conn);
+    ASSERT_TRUE(rs.open("肥料", RecordSet::kTable));
+    ASSERT_TRUE(rs.add_row());
+    ASSERT_TRUE(rs.write_field("名称", "新肥"));
+    EXPECT_FALSE(rs.save_row());
+    EXPECT_EQ(rs.count(), 15);
+    EXPECT_EQ(rs.field("名称"), "新肥");
+    EXPECT_FALSE(rs.close());
+
+    rs.cancel_edit();
+    EXPECT_FALSE(rs.has_pending_edit());
+    EXPECT_EQ(rs.count(), 14);
+    EXPECT_TRUE(rs.close());
+    EXPECT_EQ(one("select count(*) as n from 肥料", {}, "n"), "14");
+
+    // Cancelling an edit of a stored row leaves the row as stored.
+    ASSERT_TRUE(rs.open("select * from 肥料 order by id "));
+    ASSERT_TRUE(rs.write_field("kucun", "5"));
+    rs.cancel_edit();
+    EXPECT_EQ(rs.field("kucun"), "0.0000");
+    EXPECT_TRUE(rs.move_next());
+}
+
+TEST_F(RecordSetTest, DestructorNeverWritesAndReportsAnEditNobodySaved) {
+    CapturedMessages log;
+    CapturedMessages::messages().clear();
+    {
+        RecordSet forgotten;
+        ASSERT_TRUE(forgotten.attach(conn));
+        ASSERT_TRUE(forgotten.open("select * from 肥料 order by id "));
+        ASSERT_TRUE(forgotten.write_field("kucun", "7"));
+    }
+    EXPECT_EQ(one("select * from 肥料 where id=?", {1}, "kucun"), "0.0000");
+    ASSERT_EQ(CapturedMessages::messages().size(), 1);
+    EXPECT_TRUE(CapturedMessages::messages()[0].startsWith(QString::number(QtCriticalMsg) + ":"));
+
+    // An edit whose failed save the caller was told of goes quietly.
+    CapturedMessages::messages().clear();
+    refuse_stock_writes(conn);
+    {
+        RecordSet refused;
+        ASSERT_TRUE(refused.attach(conn));
+        ASSERT_TRUE(refused.open("select * from 肥料 order by id "));
+        ASSERT_TRUE(refused.write_field("kucun", "7"));
+        EXPECT_FALSE(refused.save_row());
+    }
+    allow_stock_writes(conn);
+    EXPECT_EQ(one("select * from 肥料 where id=?", {1}, "kucun"), "0.0000");
+    EXPECT_TRUE(CapturedMessages::messages().isEmpty());
 }
 
 TEST_F(RecordSetTest, DeleteByIdFilterRemovesOnlyThatRow) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QPrinter>
+#include <QTemporaryDir>
+
 namespace korvelin::testing {
 
 namespace {
@@ -38,6 +41,7 @@ void ScriptedResponder::answer_input(std::optional<QString> text) {
     input_answers_.push_back(text ? InputAnswer{false, *text} : InputAnswer{true, {}});
 }
 void ScriptedResponder::answer_file(const QString& path) { file_answers_.push_back(path); }
+void ScriptedResponder::answer_preview(const QString& pdf_path) { preview_answers_.push_back(pdf_path); }
 
 QStringList ScriptedResponder::message_texts() const {
     QStringList texts;
@@ -51,6 +55,7 @@ void ScriptedResponder::clear_records() {
     messages_.clear();
     inputs_.clear();
     files_.clear();
+    previews_.clear();
 }
 
 int ScriptedResponder::message(const MessageRequest& request) {
@@ -96,6 +101,30 @@ QString ScriptedResponder::file(const FileRequest& request) {
     QString path = file_answers_.front();
     file_answers_.pop_front();
     return path;
+}
+
+}  // namespace korvelin::testing
+
+namespace korvelin::testing {
+
+void ScriptedResponder::print_preview(const PreviewRequest& request) {
+    previews_ << request.title;
+    if (preview_answers_.empty()) {
+        ADD_FAILURE() << "unscripted print preview: " << request.title.toStdString();
+        return;
+    }
+    const QString path = preview_answers_.front();
+    preview_answers_.pop_front();
+    // A preview paints its pages when it opens and again for the print: render twice, as it does.
+    QTemporaryDir scratch;
+    for (const QString& target : {scratch.filePath(QStringLiteral("preview.pdf")), path}) {
+        if (target.isEmpty()) continue;
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(target);
+        if (request.printer) printer.setPageLayout(request.printer->pageLayout());
+        request.paint(printer);
+    }
 }
 
 }  // namespace korvelin::testing

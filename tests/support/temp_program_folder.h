@@ -14,7 +14,7 @@
 
 namespace korvelin::testing {
 
-// The seed CSV folder of the source tree (../shared/data beside the repository).
+// The seed CSV folder of the source tree (data/seed).
 QString seed_data_folder();
 
 class TempProgramFolder {

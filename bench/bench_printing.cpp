@@ -1,0 +1,90 @@
+// Printing: the A4 list print of a long grid through the print preview, and the thermal receipt
+// rendered to PDF. KORVELIN_BENCH_ROWS sets the list's rows (default 2 000; the shop's largest
+// lists reach 100 000).
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QTemporaryDir>
+
+#include <string>
+
+#include "common/program_state.h"
+#include "platform/grid_print.h"
+#include "platform/grid_widget.h"
+#include "platform/printer_unit.h"
+
+namespace {
+
+using korvelin::GridWidget;
+
+int list_rows() {
+    const QByteArray rows = qgetenv("KORVELIN_BENCH_ROWS");
+    return rows.isEmpty() ? 2000 : std::max(1, std::stoi(rows.toStdString()));
+}
+
+void fill_list(GridWidget& grid, int rows) {
+    grid.set_column_count(16);
+    grid.set_fixed_rows(1);
+    grid.set_fixed_columns(1);
+    grid.set_row_count(rows + 1);
+    for (int c = 0; c < 16; ++c) {
+        grid.set_text(0, c, QStringLiteral("标题%1").arg(c));
+        grid.set_column_width(c, c == 15 ? 0 : 70);
+    }
+    std::vector<korvelin::GridModel::Texts> texts;
+    texts.reserve(static_cast<std::size_t>(rows));
+    for (int i = 0; i < rows; ++i) {
+        korvelin::GridModel::Texts row;
+        for (int c = 0; c < 16; ++c) row.push_back(c == 2 ? "复合肥(15-15-15)" : std::to_string(i * 16 + c));
+        texts.push_back(std::move(row));
+    }
+    grid.grid_model().replace_row_texts(1, std::move(texts));
+    grid.set_alignment(korvelin::CellRange{0, 0, rows + 1, 15}, Qt::AlignCenter);
+    grid.print_settings().title = QStringLiteral("肥料销售记录");
+    grid.print_settings().page_numbers = true;
+}
+
+// The preview as the operator opens it: every page painted into the preview's pages.
+void BM_GridListPreview(benchmark::State& st) {
+    GridWidget grid;
+    fill_list(grid, list_rows());
+    for (auto _ : st) {
+        QPrinter printer(QPrinter::HighResolution);
+        QPrintPreviewWidget preview(&printer);
+        QObject::connect(&preview, &QPrintPreviewWidget::paintRequested,
+                         [&grid](QPrinter* p) { korvelin::print_grid(grid, *p); });
+        preview.updatePreview();
+        benchmark::DoNotOptimize(preview.pageCount());
+        st.counters["pages"] = preview.pageCount();
+    }
+}
+
+void BM_GridListToPdf(benchmark::State& st) {
+    GridWidget grid;
+    fill_list(grid, list_rows());
+    QTemporaryDir dir;
+    for (auto _ : st) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dir.filePath(QStringLiteral("list.pdf")));
+        benchmark::DoNotOptimize(korvelin::print_grid(grid, printer));
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_GridListPreview)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GridListToPdf)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    korvelin::init_program_variables();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,163 @@
+#include "platform/spreadsheet_writer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include <xlsxwriter.h>
+
+namespace korvelin {
+
+SpreadsheetWriter::SpreadsheetWriter() = default;
+SpreadsheetWriter::~SpreadsheetWriter() = default;
+
+bool SpreadsheetWriter::fail(const QString& message) {
+    last_error_ = message;
+    return false;
+}
+
+bool SpreadsheetWriter::set_text(int row, int column, const QString& text) {
+    if (row < 0 || row >= kMaxRows || column < 0 || column >= kMaxColumns) {
+        refused_cell_ = true;
+        return fail(QStringLiteral("单元格超出工作表范围（第%1行第%2列）")
+                        .arg(row + 1)
+                        .arg(column + 1));
+    }
+    if (text.size() > kMaxCellTextLength) {
+        refused_cell_ = true;
+        return fail(QStringLiteral("第%1行第%2列的文字超过%3个字符，表格单元格放不下")
+                        .arg(row + 1)
+                        .arg(column + 1)
+                        .arg(kMaxCellTextLength));
+    }
+    cells_.push_back(Cell{row, column, text.toStdString()});
+    return true;
+}
+
+bool SpreadsheetWriter::parse_cell_name(const QString& name, int& row, int& column) {
+    int i = 0;
+    long long col = 0;
+    while (i < name.size() && name[i].isLetter() && name[i].unicode() < 128) {
+        col = col * 26 + (name[i].toLower().unicode() - 'a' + 1);
+        if (col > kMaxColumns) return false;
+        ++i;
+    }
+    if (i == 0 || i == name.size()) return false;
+    long long r = 0;
+    for (int j = i; j < name.size(); ++j) {
+        const char16_t c = name[j].unicode();
+        if (c < '0' || c > '9') return false;
+        r = r * 10 + (c - '0');
+        if (r > kMaxRows) return false;
+    }
+    if (r < 1) return false;
+    row = static_cast<int>(r - 1);
+    column = static_cast<int>(col - 1);
+    return true;
+}
+
+bool SpreadsheetWriter::set_text_at(const QString& cell_name, const QString& text) {
+    int row = 0, column = 0;
+    if (!parse_cell_name(cell_name, row, column)) {
+        refused_cell_ = true;
+        return fail(QStringLiteral("单元格名称无效：%1").arg(cell_name));
+    }
+    return set_text(row, column, text);
+}
+
+void SpreadsheetWriter::close() {
+    cells_.clear();
+    cells_.shrink_to_fit();
+    refused_cell_ = false;
+}
+
+// Builds the whole workbook into file_name. libxlsxwriter keeps the sheet in memory (shared
+// strings, not constant-memory mode, whose inline strings some readers drop) and reports most
+// failures only when the workbook is closed, so that result decides.
+bool SpreadsheetWriter::write_file(const std::string& file_name) {
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_FALSE;
+    options.use_zip64 = LXW_TRUE;  // large lists stay readable past the 4 GB zip limits
+    lxw_workbook* book = workbook_new_opt(file_name.c_str(), &options);
+    if (!book) return fail(QStringLiteral("无法创建工作簿文件"));
+    lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
+    lxw_format* text_format = workbook_add_format(book);
+    if (!sheet || !text_format) {
+        workbook_close(book);
+        return fail(QStringLiteral("无法创建工作表"));
+    }
+    format_set_num_format(text_format, "@");
+    for (const Cell& cell : cells_) {
+        const auto row = static_cast<lxw_row_t>(cell.row);
+        const auto column = static_cast<lxw_col_t>(cell.column);
+        const lxw_error error =
+            cell.text.empty() ? worksheet_write_blank(sheet, row, column, text_format)
+                              : worksheet_write_string(sheet, row, column, cell.text.c_str(), text_format);
+        if (error != LXW_NO_ERROR) {
+            workbook_close(book);
+            return fail(QStringLiteral("写入第%1行第%2列失败：%3")
+                            .arg(cell.row + 1)
+                            .arg(cell.column + 1)
+                            .arg(QString::fromUtf8(lxw_strerror(error))));
+        }
+    }
+    const lxw_error closed = workbook_close(book);
+    if (closed != LXW_NO_ERROR) {
+        QString reason = QString::fromUtf8(lxw_strerror(closed));
+        if (closed == LXW_ERROR_CREATING_XLSX_FILE || closed == LXW_ERROR_CREATING_TMPFILE)
+            reason += QStringLiteral("（%1）").arg(QString::fromLocal8Bit(std::strerror(errno)));
+        return fail(QStringLiteral("保存工作簿失败：") + reason);
+    }
+    return true;
+}
+
+bool SpreadsheetWriter::save_as(const QString& path) {
+    last_error_.clear();
+    if (refused_cell_)
+        return fail(QStringLiteral("有单元格未能写入，工作簿没有保存"));
+    if (path.isEmpty()) return fail(QStringLiteral("没有给出文件名"));
+    const QFileInfo target(path);
+    if (target.isDir()) return fail(QStringLiteral("%1 是一个文件夹").arg(path));
+    if (!target.dir().exists())
+        return fail(QStringLiteral("文件夹不存在：%1").arg(target.absolutePath()));
+
+    // Reserve a unique name in the target's folder, so the final rename stays on one file system
+    // and replaces the target in one step.
+    QTemporaryFile temporary(target.absolutePath() + QStringLiteral("/.") + target.fileName() +
+                             QStringLiteral(".XXXXXX"));
+    if (!temporary.open())
+        return fail(QStringLiteral("无法在 %1 中写入文件：%2")
+                        .arg(target.absolutePath(), temporary.errorString()));
+    const QString temporary_name = temporary.fileName();
+    temporary.close();
+    const std::string temporary_file = QFile::encodeName(temporary_name).toStdString();
+    if (!write_file(temporary_file)) return false;  // the temporary file goes with `temporary`
+
+    // The reserved name was private (0600); give the file the permissions a new file gets, or
+    // those of the file it replaces.
+    struct stat existing {};
+    mode_t mode = 0;
+    const std::string target_file = QFile::encodeName(target.absoluteFilePath()).toStdString();
+    if (::stat(target_file.c_str(), &existing) == 0) {
+        mode = existing.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    ::chmod(temporary_file.c_str(), mode);
+    if (std::rename(temporary_file.c_str(), target_file.c_str()) != 0)
+        return fail(QStringLiteral("无法保存为 %1：%2")
+                        .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+    temporary.setAutoRemove(false);
+    return true;
+}
+
+}  // namespace korvelin
