@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
+
 #include "common/excel_automation.h"
 #include "platform/automation.h"
 
@@ -156,6 +158,29 @@ TEST_F(ExcelAutomationMethodsTest, FormatsAndHiddenParts) {
         automation::get_object(automation::get_object(app, "Range", {"B2"}), "Borders"), "Item", {7});
     EXPECT_EQ(automation::get_number(left, "LineStyle"), 1);
     excel.set_page_header(QString("页眉"), 3);  // no such position: nothing is written
+}
+
+TEST_F(ExcelAutomationMethodsTest, SavedWorkbookReadsBackAndWhatCannotBeSavedIsRefused) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("导出.xlsx");
+    excel.write_cell("A1", "身份证");
+    excel.write_cell("A2", "11010119900307123X");
+    ObjectRef app = excel.get_application();
+    automation::put(automation::get_object(app, "Range", {"B2"}), "Value", 85.5);
+    excel.save_workbook_as(path);
+    ASSERT_EQ(automation::last_error(), "");
+    EXPECT_EQ(excel.get_workbook_path(), dir.path());
+    ExcelAutomation reader;
+    ASSERT_TRUE(reader.start_excel());
+    ASSERT_TRUE(reader.open_workbook(path));
+    EXPECT_EQ(reader.read_cell("A2"), "11010119900307123X");
+    EXPECT_EQ(reader.read_cell("B2"), "85.5");
+
+    excel.write_formula("C1", "=B2*2");
+    excel.save_workbook();
+    EXPECT_FALSE(automation::last_error().isEmpty());
+    excel.save_workbook_as(dir.filePath("不是表格.txt"));
+    EXPECT_FALSE(automation::last_error().isEmpty());
 }
 
 TEST(ExcelAutomationColumnLetters, AsTheShopCountsThem) {
