@@ -4,9 +4,32 @@
 
 #include <xlsxwriter.h>
 
+#include <locale.h>
+
 namespace korvelin::testing {
 
+namespace {
+
+// libxlsxwriter prints numbers with the C library in the thread's locale; a file written under a
+// comma locale would hold "85,5", which no spreadsheet program reads as a number.
+class CNumericLocale {
+public:
+    CNumericLocale() : c_(newlocale(LC_NUMERIC_MASK, "C", nullptr)), old_(c_ ? uselocale(c_) : nullptr) {}
+    ~CNumericLocale() {
+        if (!c_) return;
+        uselocale(old_);
+        freelocale(c_);
+    }
+
+private:
+    locale_t c_;
+    locale_t old_;
+};
+
+}  // namespace
+
 bool write_soil_xlsx(const QString& path, int records, XlsxMode mode) {
+    CNumericLocale c_numbers;
     lxw_workbook_options options{};
     options.constant_memory = mode == XlsxMode::constant_memory ? LXW_TRUE : LXW_FALSE;
     const QByteArray file = QFile::encodeName(path);
