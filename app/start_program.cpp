@@ -7,6 +7,7 @@
 #include "app/user_admin_window.h"
 #include "app/window_title.h"
 #include "common/program_state.h"
+#include "formula/formula_sale_links.h"
 #include "platform/ui_setup.h"
 #include "platform/window_manager.h"
 #include "sales/back_office_window.h"
@@ -14,8 +15,9 @@
 namespace korvelin {
 
 void register_work_windows() {
-    // The formula sale and the direct sale slot in here as their windows become part of the
-    // program; until then their buttons keep the main window.
+    // The direct sale slots in here as its window becomes part of the program; until then its
+    // button keeps the main window.
+    set_formula_home_opener([] { open_main_window(); });
     set_work_window_opener(WorkArea::back_office, [] { return open<BackOfficeWindow>(); });
     set_back_office_action(BackOfficeAction::go_home, [](BackOfficeWindow&) { open_main_window(); });
     set_back_office_action(BackOfficeAction::rebuild_title, [](BackOfficeWindow&) { build_window_title(); });
@@ -27,14 +29,15 @@ void register_work_windows() {
 void prepare_program() {
     setup_ui();
     init_program_variables();
+    WindowManager::instance().set_exit_routine(free_program_variables);
     register_work_windows();
 }
 
 int start_program(int argc, char** argv) {
     QApplication app(argc, argv);
     prepare_program();
-    // The exit routine free_program_variables runs when the message loop ends, and on an
-    // explicit end of the program, through the window manager.
+    // The exit routine (registered by prepare_program) runs when the message loop ends, and on an explicit
+    // end of the program, through the window manager.
     open_main_window();
     return WindowManager::instance().run_message_loop();
 }
