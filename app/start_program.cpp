@@ -15,8 +15,8 @@
 namespace korvelin {
 
 void register_work_windows() {
-    // The direct sale slots in here as its window becomes part of the program; until then its
-    // button keeps the main window.
+    // Each work area slots in here as its windows become part of the program; an area without
+    // an opener keeps its button on the main window.
     set_formula_home_opener([] { open_main_window(); });
     set_work_window_opener(WorkArea::back_office, [] { return open<BackOfficeWindow>(); });
     set_back_office_action(BackOfficeAction::go_home, [](BackOfficeWindow&) { open_main_window(); });
