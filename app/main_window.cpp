@@ -9,12 +9,10 @@
 #include "app/login_window.h"
 #include "app/sale_number.h"
 #include "app/settings_loader.h"
-#include "common/control_scaler.h"
 #include "common/program_state.h"
 #include "common/window_geometry.h"
 #include "data/database_files.h"
 #include "platform/dialogs.h"
-#include "platform/ini_file.h"
 #include "platform/program_folder.h"
 #include "platform/window_manager.h"
 
@@ -42,14 +40,13 @@ void set_work_window_opener(WorkArea area, WorkWindowOpener opener) {
 
 Window* open_main_window() { return open<MainWindow>(); }
 
-MainWindow::MainWindow() : Window(QStringLiteral("main_window")) {
+MainWindow::MainWindow() : WorkWindow(QStringLiteral("main_window")) {
     // The background picture is drawn through the form's style sheet, which a plain widget only
     // paints when asked to.
     setAttribute(Qt::WA_StyledBackground, true);
-    set_resizable(true);
     set_minimise_box(true);
-    set_maximise_box(true);
     set_centred(true);
+    set_creates_config(true);
     set_escape_closes(true);
     set_drag_anywhere(true);
 
@@ -67,11 +64,8 @@ MainWindow::MainWindow() : Window(QStringLiteral("main_window")) {
 }
 
 void MainWindow::created() {
+    begin_opening();
     ShellState& shell = state().shell;
-    shell.window_ready = 0;
-    scale_controls(this, 0, shell.control_layout);
-    if (!ini::exists(config_file())) write_default_config();
-    apply_stored_geometry(*this);
     shell.auto_start = read_config_key(kConfigAutoStartKey) == QStringLiteral("1");
     shell.sale_remark = kRemarkOfSales;
     set_caption(shell.window_title);
@@ -80,30 +74,12 @@ void MainWindow::created() {
     load_app_settings(记录集1, state().settings);
     control<QLabel>(QStringLiteral("透明标签_销售店"))
         ->setText(QStringLiteral("【") + state().settings.shop_name + QStringLiteral("】"));
-    shell.window_ready = 1;
+    end_opening();
 }
 
 bool MainWindow::connect_main_database() {
-    // A file that does not open is reported and left exactly as it is: the connection never
-    // creates, repairs or rewrites it.
-    if (!数据库连接1.connect(program_folder() + state().shell.database_file, kDatabasePassword)) {
-        message_box(kConnectFailedMessage);
-        end_program();
-        return false;
-    }
-    if (!记录集1.attach(数据库连接1)) {
-        message_box(kAttachFailedMessage);
-        end_program();
-        return false;
-    }
-    return true;
-}
-
-void MainWindow::moved() { save_window_geometry(*this); }
-
-void MainWindow::resized() {
-    scale_controls(this, 1, state().shell.control_layout, collect_controls(this));
-    save_window_geometry(*this);
+    return connect_or_end(数据库连接1, program_folder() + state().shell.database_file,
+                          kDatabasePassword, {&记录集1}, kAttachFailedMessage);
 }
 
 bool MainWindow::close_requested() {

@@ -14,9 +14,9 @@
 
 #include <functional>
 
+#include "common/work_window.h"
 #include "platform/database_connection.h"
 #include "platform/record_set.h"
-#include "platform/window.h"
 
 namespace korvelin {
 
@@ -33,11 +33,9 @@ Window* open_main_window();
 
 inline const QString kExitQuestion = QStringLiteral("您确定退出本程序？");
 inline const QString kExitQuestionTitle = QStringLiteral("提示：");
-inline const QString kConnectFailedMessage = QStringLiteral("数据库连接失败");
-inline const QString kAttachFailedMessage = QStringLiteral("记录集置连接错误");
 inline const QString kRemarkOfSales = QStringLiteral("备注");
 
-class MainWindow : public Window {
+class MainWindow : public WorkWindow {
     Q_OBJECT
 
 public:
@@ -46,8 +44,7 @@ public:
 protected:
     void created() override;         // main_window_created
     bool close_requested() override; // main_window_close_requested
-    void moved() override;           // save_main_window_geometry
-    void resized() override;         // main_window_resized
+    // save_main_window_geometry and main_window_resized are the frame's moved() and resized().
 
 private:
     bool connect_main_database();

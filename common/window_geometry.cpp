@@ -6,6 +6,12 @@
 #include "platform/program_folder.h"
 #include "platform/window.h"
 
+#include <QGuiApplication>
+#include <QRect>
+#include <QScreen>
+
+#include <string>
+
 namespace korvelin {
 
 QString read_config_key(const QString& key) { return ini::read(config_file(), kConfigSection, key); }
@@ -16,29 +22,61 @@ bool write_config_key(const QString& key, const QString& value) {
     return ini::write(config_file(), kConfigSection, key, value);
 }
 
+namespace {
+
+QString number_text(int value) { return QString::fromStdString(std::to_string(value)); }
+
+bool write_geometry(const StoredGeometry& g) {
+    return ini::write(config_file(), kConfigSection,
+                      {{kConfigWidthKey, number_text(g.width)},
+                       {kConfigHeightKey, number_text(g.height)},
+                       {kConfigTopKey, number_text(g.top)},
+                       {kConfigLeftKey, number_text(g.left)}});
+}
+
+}  // namespace
+
 bool write_default_config() {
-    // Every write is tried even after a failure, so a partly writable file still gets what it can.
-    bool ok = write_config_key(kConfigWidthKey, QStringLiteral("1024"));
-    ok = write_config_key(kConfigHeightKey, QStringLiteral("768")) && ok;
-    ok = write_config_key(kConfigTopKey, QStringLiteral("48")) && ok;
-    ok = write_config_key(kConfigLeftKey, QStringLiteral("256")) && ok;
-    ok = write_config_key(kConfigAutoStartKey, QStringLiteral("1")) && ok;
-    return ok;
+    return ini::write(config_file(), kConfigSection,
+                      {{kConfigWidthKey, number_text(kDefaultGeometry.width)},
+                       {kConfigHeightKey, number_text(kDefaultGeometry.height)},
+                       {kConfigTopKey, number_text(kDefaultGeometry.top)},
+                       {kConfigLeftKey, number_text(kDefaultGeometry.left)},
+                       {kConfigAutoStartKey, QStringLiteral("1")}});
+}
+
+StoredGeometry read_stored_geometry() {
+    return StoredGeometry{read_config_number(kConfigWidthKey), read_config_number(kConfigHeightKey),
+                          read_config_number(kConfigTopKey), read_config_number(kConfigLeftKey)};
+}
+
+bool is_usable_geometry(const StoredGeometry& g) {
+    if (g.width < kSmallestUsableSide || g.height < kSmallestUsableSide) return false;
+    const QRect rect(g.left, g.top, g.width, g.height);
+    for (const QScreen* screen : QGuiApplication::screens())
+        if (screen->geometry().intersects(rect)) return true;
+    return false;
 }
 
 void apply_stored_geometry(Window& window) {
-    window.set_window_width(read_config_number(kConfigWidthKey));
-    window.set_window_height(read_config_number(kConfigHeightKey));
-    window.set_window_top(read_config_number(kConfigTopKey));
-    window.set_window_left(read_config_number(kConfigLeftKey));
+    StoredGeometry g = read_stored_geometry();
+    if (!is_usable_geometry(g)) {
+        // A window of no size, or one beyond every screen, cannot be reached to repair the file:
+        // it opens where a first start puts it, and the file gets that geometry back. The
+        // start-up option is not the geometry's to reset.
+        g = kDefaultGeometry;
+        write_geometry(g);
+    }
+    window.set_window_width(g.width);
+    window.set_window_height(g.height);
+    window.set_window_top(g.top);
+    window.set_window_left(g.left);
 }
 
-void save_window_geometry(const Window& window) {
-    if (state().shell.window_ready != 1) return;
-    write_config_key(kConfigWidthKey, QString::number(window.window_width()));
-    write_config_key(kConfigHeightKey, QString::number(window.window_height()));
-    write_config_key(kConfigTopKey, QString::number(window.window_top()));
-    write_config_key(kConfigLeftKey, QString::number(window.window_left()));
+bool save_window_geometry(const Window& window) {
+    if (state().shell.window_ready != 1) return true;
+    return write_geometry(StoredGeometry{window.window_width(), window.window_height(),
+                                         window.window_top(), window.window_left()});
 }
 
 }  // namespace korvelin

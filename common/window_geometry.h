@@ -6,8 +6,11 @@
 //   moved():    save_window_geometry(*this);
 //   resized():  ...re-scale the controls...;  save_window_geometry(*this);
 //
-// Keys are read without a default: a missing, empty or non-numeric key reads as 0 and is applied
-// as it is. Only the main window creates the file with the defaults (write_default_config).
+// Keys are read without a default: a missing, empty or non-numeric key reads as 0. A stored
+// geometry no one could use (a side below 50 pixels, or a window off every screen) is replaced by
+// the defaults when applied, and those four keys are written back. Only the main window creates
+// the file with the defaults (write_default_config). The four keys are always written together,
+// in one rewrite of the file.
 
 #include <QString>
 
@@ -29,14 +32,28 @@ int read_config_number(const QString& key);
 // False when config.ini cannot be written.
 bool write_config_key(const QString& key, const QString& value);
 
-// Writes 新宽度 "1024", 新高度 "768", 新顶边 "48", 新左边 "256", 自动启动 "1", in this order.
-// False when the file cannot be written.
+struct StoredGeometry {
+    int width = 0, height = 0, top = 0, left = 0;
+};
+inline constexpr StoredGeometry kDefaultGeometry{1024, 768, 48, 256};
+// Below this a window is reduced to its frame (and the main window's closing repairs the file).
+inline constexpr int kSmallestUsableSide = 50;
+
+// Writes 新宽度 "1024", 新高度 "768", 新顶边 "48", 新左边 "256", 自动启动 "1", in this order, in
+// one rewrite. False when the file cannot be written.
 bool write_default_config();
 
-// Sets the window's width, height, top and left, in this order, from the four keys.
+// The four keys as numbers (0 for each that is missing or no number).
+StoredGeometry read_stored_geometry();
+// Both sides at least kSmallestUsableSide and some part of the window on a screen.
+bool is_usable_geometry(const StoredGeometry& geometry);
+
+// Sets the window's width, height, top and left, in this order, from the four keys; an unusable
+// geometry gives the defaults, written back to the four keys (never to 自动启动).
 void apply_stored_geometry(Window& window);
 
-// When window_ready is 1: writes the window's width, height, top and left, in this order.
-void save_window_geometry(const Window& window);
+// When window_ready is 1: writes the window's width, height, top and left, in this order, in one
+// rewrite. False when config.ini could not be written (true when nothing was to be written).
+bool save_window_geometry(const Window& window);
 
 }  // namespace korvelin

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <vector>
 
 namespace korvelin::ini {
 
@@ -14,20 +15,46 @@ namespace {
 
 struct IniText {
     QStringList lines;
+    // The file's own bytes of each line, kept for a file that is not text so that the lines a
+    // write does not touch go back byte for byte.
+    QList<QByteArray> raw;
+    std::vector<bool> touched;
+    bool keep_raw = false;
     QString newline = QStringLiteral("\n");
     bool had_bom = false;
+
+    void set(qsizetype i, const QString& line) {
+        lines[i] = line;
+        touched[static_cast<std::size_t>(i)] = true;
+    }
+    void insert(qsizetype i, const QString& line) {
+        lines.insert(i, line);
+        raw.insert(i, QByteArray());
+        touched.insert(touched.begin() + i, true);
+    }
+    void append(const QString& line) { insert(lines.size(), line); }
 };
 
-QString decode(const QByteArray& bytes) {
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString text = utf8.decode(bytes);
-    if (!utf8.hasError()) return text;
-    QStringDecoder gbk("GBK");
-    if (gbk.isValid()) {
-        QString legacy = gbk.decode(bytes);
-        if (!gbk.hasError()) return legacy;
+bool decodes_cleanly(const QByteArray& bytes, QStringDecoder& decoder) {
+    if (!decoder.isValid()) return false;
+    // decode() is lazy: the text must be taken for the decoder to run.
+    const QString text = decoder.decode(bytes);
+    return !decoder.hasError();
+}
+
+// Splits at "\r\n", "\r" and "\n"; the file's final line break ends the last line. Neither UTF-8
+// nor GBK uses these bytes inside a character, so every piece is a whole text.
+QList<QByteArray> split_lines(const QByteArray& bytes) {
+    QList<QByteArray> lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] != '\n' && bytes[i] != '\r') continue;
+        lines.append(bytes.mid(start, i - start));
+        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+        start = i + 1;
     }
-    return text;
+    if (start < bytes.size()) lines.append(bytes.mid(start));
+    return lines;
 }
 
 std::optional<IniText> load(const QString& file) {
@@ -40,11 +67,21 @@ std::optional<IniText> load(const QString& file) {
         bytes.remove(0, 3);
     }
     if (bytes.contains("\r\n")) ini.newline = QStringLiteral("\r\n");
-    QString text = decode(bytes);
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    ini.lines = text.split(QLatin1Char('\n'));
-    if (!ini.lines.isEmpty() && ini.lines.last().isEmpty()) ini.lines.removeLast();
+    QStringDecoder utf8_check(QStringDecoder::Utf8);
+    QStringDecoder gbk_check("GBK");
+    const bool utf8 = decodes_cleanly(bytes, utf8_check);
+    const bool gbk = !utf8 && decodes_cleanly(bytes, gbk_check);
+    ini.keep_raw = !utf8 && !gbk;
+    ini.raw = split_lines(bytes);
+    for (const QByteArray& line : ini.raw) {
+        if (gbk) {
+            QStringDecoder decoder("GBK");
+            ini.lines.append(decoder.decode(line));
+        } else {
+            ini.lines.append(QString::fromUtf8(line));
+        }
+    }
+    ini.touched.assign(static_cast<std::size_t>(ini.lines.size()), false);
     return ini;
 }
 
@@ -85,6 +122,72 @@ bool has_line_break(const QString& s) {
     return s.contains(QLatin1Char('\n')) || s.contains(QLatin1Char('\r'));
 }
 
+bool storable(const QString& section, const KeyValue& entry) {
+    const QString k = entry.key.trimmed();
+    return !k.isEmpty() && !k.contains(QLatin1Char('=')) && !section.contains(QLatin1Char(']')) &&
+           !has_line_break(section) && !has_line_break(k) && !has_line_break(entry.value);
+}
+
+void set_key(IniText& ini, const QString& sec, const KeyValue& entry) {
+    const QString k = entry.key.trimmed();
+    qsizetype section_line = -1;     // header of the wanted section
+    qsizetype last_in_section = -1;  // last non-blank line belonging to it
+    bool in_section = false;
+    for (qsizetype i = 0; i < ini.lines.size(); ++i) {
+        const QString& line = ini.lines[i];
+        if (const auto name = section_of(line)) {
+            if (in_section) break;  // only the first section of that name is written to
+            in_section = same_name(*name, sec);
+            if (in_section) section_line = last_in_section = i;
+            continue;
+        }
+        if (!in_section) continue;
+        const qsizetype eq = key_split(line, k);
+        if (eq >= 0) {
+            ini.set(i, line.left(eq + 1) + entry.value);
+            return;
+        }
+        if (!line.trimmed().isEmpty()) last_in_section = i;
+    }
+    const QString new_line = k + QLatin1Char('=') + entry.value;
+    if (section_line >= 0) {
+        ini.insert(last_in_section + 1, new_line);
+    } else {
+        ini.append(QLatin1Char('[') + sec + QLatin1Char(']'));
+        ini.append(new_line);
+    }
+}
+
+bool write_entries(const QString& file, const QString& section, const KeyValue* first,
+                   const KeyValue* last) {
+    const QString sec = section.trimmed();
+    for (const KeyValue* e = first; e != last; ++e)
+        if (!storable(sec, *e)) return false;
+
+    IniText ini;
+    if (QFileInfo::exists(file)) {
+        auto loaded = load(file);
+        if (!loaded) return false;
+        ini = std::move(*loaded);
+    }
+    for (const KeyValue* e = first; e != last; ++e) set_key(ini, sec, *e);
+
+    QByteArray bytes;
+    if (ini.had_bom) bytes.append("\xEF\xBB\xBF");
+    const QByteArray newline = ini.newline.toUtf8();
+    for (qsizetype i = 0; i < ini.lines.size(); ++i) {
+        if (ini.keep_raw && !ini.touched[static_cast<std::size_t>(i)])
+            bytes.append(ini.raw[i]);
+        else
+            bytes.append(ini.lines[i].toUtf8());
+        bytes.append(newline);
+    }
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly)) return false;
+    if (out.write(bytes) != bytes.size()) return false;
+    return out.commit();
+}
+
 }  // namespace
 
 QString read(const QString& file, const QString& section, const QString& key) {
@@ -104,57 +207,16 @@ QString read(const QString& file, const QString& section, const QString& key) {
 }
 
 bool write(const QString& file, const QString& section, const QString& key, const QString& value) {
-    const QString sec = section.trimmed();
-    const QString k = key.trimmed();
-    if (k.isEmpty() || k.contains(QLatin1Char('=')) || sec.contains(QLatin1Char(']')) ||
-        has_line_break(sec) || has_line_break(k) || has_line_break(value))
-        return false;
+    const KeyValue entry{key, value};
+    return write_entries(file, section, &entry, &entry + 1);
+}
 
-    IniText ini;
-    if (QFileInfo::exists(file)) {
-        auto loaded = load(file);
-        if (!loaded) return false;
-        ini = *loaded;
-    }
+bool write(const QString& file, const QString& section, std::initializer_list<KeyValue> entries) {
+    return write_entries(file, section, entries.begin(), entries.end());
+}
 
-    const QString new_line = k + QLatin1Char('=') + value;
-    qsizetype section_line = -1;  // header of the wanted section
-    qsizetype last_in_section = -1;  // last non-blank line belonging to it
-    bool in_section = false;
-    bool done = false;
-    for (qsizetype i = 0; i < ini.lines.size() && !done; ++i) {
-        const QString& line = ini.lines[i];
-        if (const auto name = section_of(line)) {
-            if (in_section) break;  // only the first section of that name is written to
-            in_section = same_name(*name, sec);
-            if (in_section) section_line = last_in_section = i;
-            continue;
-        }
-        if (!in_section) continue;
-        const qsizetype eq = key_split(line, k);
-        if (eq >= 0) {
-            ini.lines[i] = line.left(eq + 1) + value;
-            done = true;
-        } else if (!line.trimmed().isEmpty()) {
-            last_in_section = i;
-        }
-    }
-    if (!done) {
-        if (section_line >= 0) {
-            ini.lines.insert(last_in_section + 1, new_line);
-        } else {
-            ini.lines.append(QLatin1Char('[') + sec + QLatin1Char(']'));
-            ini.lines.append(new_line);
-        }
-    }
-
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly)) return false;
-    QByteArray bytes;
-    if (ini.had_bom) bytes.append("\xEF\xBB\xBF");
-    bytes.append((ini.lines.join(ini.newline) + ini.newline).toUtf8());
-    if (out.write(bytes) != bytes.size()) return false;
-    return out.commit();
+bool write(const QString& file, const QString& section, const QList<KeyValue>& entries) {
+    return write_entries(file, section, entries.data(), entries.data() + entries.size());
 }
 
 bool exists(const QString& file) { return QFileInfo(file).isFile(); }

@@ -110,6 +110,26 @@ TEST_F(IniFileTest, LegacyGbkFileIsReadAndRewrittenAsUtf8) {
     EXPECT_EQ(QString::fromUtf8(bytes()), "[配置]\r\n新宽度=640\r\n新高度=480\r\n");
 }
 
+TEST_F(IniFileTest, SeveralKeysInOneWriteKeepTheirOrderAndAreAllOrNothing) {
+    put("[配置]\r\n新高度=1\r\n");
+    ASSERT_TRUE(ini::write(path(), "配置", {{"新宽度", "800"}, {"新高度", "600"}, {"新顶边", "5"}}));
+    EXPECT_EQ(QString::fromUtf8(bytes()), "[配置]\r\n新高度=600\r\n新宽度=800\r\n新顶边=5\r\n");
+    const QByteArray before = bytes();
+    EXPECT_FALSE(ini::write(path(), "配置", {{"新宽度", "1"}, {"坏=键", "2"}}));
+    EXPECT_EQ(bytes(), before);
+}
+
+TEST_F(IniFileTest, LinesAWriteDoesNotTouchKeepTheirBytesInAFileThatIsNotText) {
+    // Neither UTF-8 nor GBK: read with substitutes, but never written back with them.
+    const QByteArray damaged("\x80\xff junk\n[配置]\n新宽度=1\nname=\xfe\x80\xff\n", 38);
+    put(damaged);
+    EXPECT_EQ(ini::read(path(), "配置", "新宽度"), "1");
+    ASSERT_TRUE(ini::write(path(), "配置", "新宽度", "800"));
+    QByteArray expected = damaged;
+    expected.replace("新宽度=1", "新宽度=800");
+    EXPECT_EQ(bytes(), expected);
+}
+
 TEST(ProgramFolder, ConfigFileLiesInTheProgramFolder) {
     set_program_folder("/opt/shop/");
     EXPECT_EQ(program_folder(), "/opt/shop");

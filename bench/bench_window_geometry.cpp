@@ -1,0 +1,43 @@
+// Saving the shared window geometry as a moved or resized work window does on every event:
+// the four geometry keys of config.ini.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+
+#include "app/main_window.h"
+#include "app/start_program.h"
+#include "common/program_state.h"
+#include "common/window_geometry.h"
+#include "platform/window_manager.h"
+#include "support/temp_program_folder.h"
+
+namespace {
+
+using namespace korvelin;
+
+void BM_SaveGeometryOnMove(benchmark::State& bench) {
+    testing::TempProgramFolder folder;
+    Window* main = folder.ok() ? open_main_window() : nullptr;
+    if (!main) {
+        bench.SkipWithError("the main window did not open");
+        return;
+    }
+    state().shell.window_ready = 1;
+    for (auto _ : bench) save_window_geometry(*main);
+    WindowManager::instance().close_all_windows_now();
+}
+BENCHMARK(BM_SaveGeometryOnMove)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    prepare_program();
+    WindowManager::instance().set_process_exit([](int) {});
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

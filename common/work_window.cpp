@@ -1,0 +1,34 @@
+#include "common/work_window.h"
+
+#include "common/control_scaler.h"
+#include "common/program_state.h"
+#include "common/window_geometry.h"
+#include "platform/ini_file.h"
+#include "platform/program_folder.h"
+
+namespace korvelin {
+
+WorkWindow::WorkWindow(const QString& form_name) : Window(form_name) {
+    set_resizable(true);
+    set_maximise_box(true);
+}
+
+void WorkWindow::begin_opening() {
+    ShellState& shell = state().shell;
+    shell.window_ready = 0;
+    scale_controls(this, 0, layout_);
+    shell.control_layout = layout_;
+    if (creates_config_ && !ini::exists(config_file())) write_default_config();
+    apply_stored_geometry(*this);
+}
+
+void WorkWindow::end_opening() { state().shell.window_ready = 1; }
+
+void WorkWindow::moved() { save_window_geometry(*this); }
+
+void WorkWindow::resized() {
+    scale_controls(this, 1, layout_, collect_controls(this));
+    save_window_geometry(*this);
+}
+
+}  // namespace korvelin
