@@ -18,6 +18,7 @@
 #include "common/date_texts.h"
 #include "common/program_state.h"
 #include "data/database_files.h"
+#include "data/records.h"
 #include "platform/database_connection.h"
 #include "platform/grid_widget.h"
 #include "platform/record_set.h"
