@@ -21,14 +21,15 @@ void register_work_windows() {
 void prepare_program() {
     setup_ui();
     init_program_variables();
+    WindowManager::instance().set_exit_routine(free_program_variables);
     register_work_windows();
 }
 
 int start_program(int argc, char** argv) {
     QApplication app(argc, argv);
     prepare_program();
-    // The exit routine free_program_variables runs when the message loop ends, and on an
-    // explicit end of the program, through the window manager.
+    // The exit routine (registered by prepare_program) runs when the message loop ends, and on an explicit
+    // end of the program, through the window manager.
     open_main_window();
     return WindowManager::instance().run_message_loop();
 }

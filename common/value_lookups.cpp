@@ -14,19 +14,30 @@ namespace {
 const QString kConnectFailed = QStringLiteral("数据库连接失败");
 const QString kAttachFailed = QStringLiteral("记录集置连接错误");
 
+// The connection of the action running on the file, when one is: a charge that looks up the stock
+// it has just written must see its own write, and a second connection would either read the value
+// from before the action or wait for a lock that the action itself holds.
+DatabaseConnection* reading_connection(const QString& database_file) {
+    return DatabaseConnection::in_transaction_on(database_file);
+}
+
 // The key lookup's work, with its arguments taken from the request variables.
 void run_key_lookup() {
     KeyLookupRequest& request = state().key_lookup;
     request.key_lookup_result.clear();
 
-    DatabaseConnection connection;
-    if (!connection.connect(request.key_lookup_database, request.key_lookup_password)) {
-        message_box(kConnectFailed);
-        end_program();
-        return;
+    DatabaseConnection own;
+    DatabaseConnection* connection = reading_connection(request.key_lookup_database);
+    if (!connection) {
+        if (!own.connect(request.key_lookup_database, request.key_lookup_password)) {
+            message_box(kConnectFailed);
+            end_program();
+            return;
+        }
+        connection = &own;
     }
     RecordSet records;
-    if (!records.attach(connection)) {
+    if (!records.attach(*connection)) {
         message_box(kAttachFailed);
         end_program();
         return;
@@ -41,21 +52,23 @@ void run_key_lookup() {
         !records.at_end()) {
         request.key_lookup_result = records.field(request.key_lookup_field);
     }
-    records.close();
-    connection.disconnect();
 }
 
 void run_cell_lookup() {
     CellLookupRequest& request = state().cell_lookup;
     request.cell_lookup_result.clear();
 
-    DatabaseConnection connection;
-    if (!connection.connect(request.cell_lookup_database, request.cell_lookup_password)) {
-        message_box(kConnectFailed);
-        return;
+    DatabaseConnection own;
+    DatabaseConnection* connection = reading_connection(request.cell_lookup_database);
+    if (!connection) {
+        if (!own.connect(request.cell_lookup_database, request.cell_lookup_password)) {
+            message_box(kConnectFailed);
+            return;
+        }
+        connection = &own;
     }
     RecordSet records;
-    if (!records.attach(connection)) {
+    if (!records.attach(*connection)) {
         message_box(kAttachFailed);
         return;
     }
@@ -64,8 +77,6 @@ void run_cell_lookup() {
         records.move_to(request.cell_lookup_row - 1);
         request.cell_lookup_result = records.field(request.cell_lookup_column);
     }
-    records.close();
-    connection.disconnect();
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #pragma once
 // One-shot reads of a single reference value, each on a connection of its own that is closed
-// again before returning (nothing is cached between calls):
+// again before returning (nothing is cached between calls). While an action has a transaction
+// open on the same file (DatabaseTransaction, database_connection.h), they read through that
+// action's connection instead, so the action sees its own writes and never waits for its own
+// lock; a lookup whose statement fails then also fails that transaction.
 //
 //   QString price = lookup_value_by_key(sales_database_path(), kDatabasePassword,
 //                                       "肥料", "名称", product, "Price");

@@ -3,11 +3,27 @@
 #include <sqlcipher/sqlite3.h>
 
 #include <QFileInfo>
+#include <algorithm>
+#include <vector>
 
 #include "platform/database_key.h"
 #include "platform/sqlite_statement.h"
 
 namespace korvelin {
+
+namespace {
+
+// Connections of this process with a transaction begun; all live in the UI thread.
+std::vector<DatabaseConnection*>& open_transactions() {
+    static std::vector<DatabaseConnection*> list;
+    return list;
+}
+
+// How long a connection waits for another program holding the file.
+constexpr int kBusyWaitSteps = 100;
+constexpr int kBusyWaitStepMs = 10;
+
+}  // namespace
 
 DatabaseConnection::~DatabaseConnection() { disconnect(); }
 
@@ -43,8 +59,8 @@ bool DatabaseConnection::open(const QString& file_path, const QString& password,
         return false;
     }
     // The windows' connections all live in the one UI thread, where waiting for each other could
-    // never end; the short wait only covers another process (a copy tool, say) holding the file.
-    sqlite3_busy_timeout(db, 1000);
+    // never end: the wait covers only another process (a copy tool, say) holding the file.
+    sqlite3_busy_handler(db, &DatabaseConnection::wait_while_busy, this);
     // The key only takes effect at the first read, so a real statement proves that the file is a
     // database and the password is its own; nothing is written before that.
     bool ok = sqlite3_exec(db, key_pragma(password).constData(), nullptr, nullptr, nullptr) ==
@@ -61,11 +77,23 @@ bool DatabaseConnection::open(const QString& file_path, const QString& password,
         return false;
     }
     db_ = db;
+    file_path_ = file_path;
+    canonical_path_ = QFileInfo(file_path).canonicalFilePath();
     return true;
 }
 
+int DatabaseConnection::wait_while_busy(void* connection, int attempts) {
+    auto* self = static_cast<DatabaseConnection*>(connection);
+    // The holder is another connection of this very process: it cannot let go while this one
+    // waits in the same thread, so waiting would only freeze the window before failing anyway.
+    const DatabaseConnection* holder = in_transaction_on(self->file_path_);
+    if ((holder && holder != self) || attempts >= kBusyWaitSteps) return 0;
+    sqlite3_sleep(kBusyWaitStepMs);
+    return 1;
+}
+
 bool DatabaseConnection::execute(const QString& statement, const SqlValues& values) {
-    SqliteStatement st(db_, statement, values);
+    SqliteStatement st(this, statement, values);
     const bool ok = st.run_to_end();
     last_error_ = ok ? QString() : st.error();
     return ok;
@@ -77,17 +105,66 @@ bool DatabaseConnection::begin_transaction() {
                           : QStringLiteral("database not connected");
         return false;
     }
-    return execute(QStringLiteral("begin immediate"));
+    if (!execute(QStringLiteral("begin immediate"))) return false;
+    transaction_begun_ = true;
+    transaction_failure_.clear();
+    open_transactions().push_back(this);
+    return true;
 }
 
 bool DatabaseConnection::commit_transaction() {
-    if (!in_transaction()) return false;
-    return execute(QStringLiteral("commit"));
+    if (!in_transaction()) {
+        // The engine may have ended it on its own after a severe failure: nothing is stored.
+        const bool lost = transaction_begun_;
+        end_transaction();
+        last_error_ = lost ? QStringLiteral("事务已被数据库撤销") : QStringLiteral("没有打开的事务");
+        return false;
+    }
+    if (!transaction_failure_.isEmpty()) {
+        const QString why = transaction_failure_;
+        rollback_transaction();
+        last_error_ = why;
+        return false;
+    }
+    if (!execute(QStringLiteral("commit"))) {
+        const QString why = last_error_;
+        rollback_transaction();
+        last_error_ = why;
+        return false;
+    }
+    end_transaction();
+    return true;
 }
 
 bool DatabaseConnection::rollback_transaction() {
-    if (!in_transaction()) return false;
-    return execute(QStringLiteral("rollback"));
+    if (!in_transaction()) {
+        end_transaction();
+        return false;
+    }
+    const bool ok = execute(QStringLiteral("rollback"));
+    end_transaction();
+    return ok;
+}
+
+void DatabaseConnection::end_transaction() {
+    transaction_begun_ = false;
+    transaction_failure_.clear();
+    auto& list = open_transactions();
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+}
+
+void DatabaseConnection::statement_failed(const QString& message) {
+    if (transaction_begun_ && transaction_failure_.isEmpty()) transaction_failure_ = message;
+}
+
+DatabaseConnection* DatabaseConnection::in_transaction_on(const QString& file_path) {
+    const auto& list = open_transactions();
+    if (list.empty()) return nullptr;
+    const QString wanted = QFileInfo(file_path).canonicalFilePath();
+    if (wanted.isEmpty()) return nullptr;
+    for (DatabaseConnection* c : list)
+        if (c->canonical_path_ == wanted && c->in_transaction()) return c;
+    return nullptr;
 }
 
 bool DatabaseConnection::in_transaction() const {
@@ -95,10 +172,13 @@ bool DatabaseConnection::in_transaction() const {
 }
 
 void DatabaseConnection::disconnect() {
+    end_transaction();
     if (!db_) return;
     // An open transaction that nobody committed is rolled back by the engine on close.
     sqlite3_close_v2(db_);
     db_ = nullptr;
+    file_path_.clear();
+    canonical_path_.clear();
 }
 
 long long DatabaseConnection::last_insert_id() const {

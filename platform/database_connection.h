@@ -4,10 +4,16 @@
 //   DatabaseConnection conn;
 //   if (!conn.connect(program_folder() + kSalesDatabaseFile, kDatabasePassword)) { ...
 //       "数据库连接失败" ... }
-//   conn.begin_transaction();                      // one user action = one transaction
-//   ok = conn.execute("update 肥料 set kucun=? where 名称=?", {stock, name}) && ...;
-//   ok ? conn.commit_transaction() : conn.rollback_transaction();
+//   DatabaseTransaction action(conn);              // one user action = one transaction
+//   conn.execute("update 肥料 set kucun=? where 名称=?", {stock, name}); ...
+//   if (!action.commit()) { ... conn.last_error() ... }   // all of it or nothing
 //   conn.disconnect();                             // also done by the destructor
+//
+// A transaction is all or nothing: once any statement of this connection (executed, or run by a
+// record set attached to it) has failed inside it, commit_transaction() rolls everything back and
+// returns false, so an unchecked failure can never be committed as half an action. While it is
+// open, the lookups of common/value_lookups.h on the same file read through this connection (see
+// in_transaction_on()), so an action reads its own writes and never waits for itself.
 //
 // connect() never creates a file; a missing file, a file that is not a database and a file with
 // another key all fail at connect and leave the file untouched. Only the setup step creates
@@ -42,12 +48,24 @@ public:
     // Runs one statement with its values bound in order; rows a SELECT returns are dropped.
     bool execute(const QString& statement, const SqlValues& values = {});
 
-    // A transaction spans every statement of this connection and of the record sets attached to
-    // it until commit or rollback. Nested begins are refused (false).
+    // A transaction ("begin immediate": the file is reserved for this connection's writes at
+    // once, so a second writer fails at its begin rather than halfway) spans every statement of
+    // this connection and of the record sets attached to it until commit or rollback. Nested
+    // begins are refused (false).
     bool begin_transaction();
+    // True only when the whole transaction is stored. False when no transaction is open, when a
+    // statement failed inside it, or when the commit itself fails; in the last two cases
+    // everything since the begin is rolled back and last_error() says why.
     bool commit_transaction();
     bool rollback_transaction();
     bool in_transaction() const;
+
+    // The connection of this process with a transaction begun by begin_transaction() on the file
+    // at `file_path` (any spelling of the same file), or null.
+    static DatabaseConnection* in_transaction_on(const QString& file_path);
+
+    // The file this connection opened, as given to connect(); empty when not connected.
+    QString file_path() const { return file_path_; }
 
     // Closes the connection; record sets attached to it read as closed afterwards.
     void disconnect();
@@ -62,15 +80,23 @@ public:
     // For the record sets and the ODBC-style unit of this layer only.
     sqlite3* handle() const { return db_; }
     void set_last_error(const QString& message) { last_error_ = message; }
+    // A statement on this connection failed: the open transaction can no longer be committed.
+    void statement_failed(const QString& message);
     // Expires when this connection object is destroyed, so a record set that outlives its
     // connection fails cleanly instead of touching freed memory.
     std::weak_ptr<DatabaseConnection*> liveness() const { return alive_; }
 
 private:
     bool open(const QString& file_path, const QString& password, bool create);
+    void end_transaction();
+    static int wait_while_busy(void* connection, int attempts);
 
     sqlite3* db_ = nullptr;
+    QString file_path_;
+    QString canonical_path_;
     QString last_error_;
+    bool transaction_begun_ = false;
+    QString transaction_failure_;  // the first failure inside the open transaction
     std::shared_ptr<DatabaseConnection*> alive_ = std::make_shared<DatabaseConnection*>(this);
 };
 

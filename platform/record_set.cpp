@@ -107,7 +107,7 @@ struct RecordSet::State {
 
     // Runs a SELECT and keeps its rows; `describe` also takes the columns from it.
     bool load(const QString& text, const SqlValues& values, bool row_id, bool describe) {
-        SqliteStatement st(db(), text, values);
+        SqliteStatement st(conn(), text, values);
         if (!st.ok()) return fail(st.error());
         const int first = row_id ? 1 : 0;
         const int columns = st.column_count();
@@ -141,9 +141,10 @@ struct RecordSet::State {
         return true;
     }
 
-    // The one table all visible columns come from, or empty.
+    // The one table all visible columns come from, or empty. The row id cannot be added to every
+    // statement (a join, say): that failure only means the rows are read only.
     QString single_table(const QString& text, const SqlValues& values) {
-        SqliteStatement st(db(), text, values);
+        SqliteStatement st(conn(), text, values, SqliteStatement::kProbe);
         if (!st.ok()) return {};
         QString found;
         for (int i = 1; i < st.column_count(); ++i) {
@@ -158,7 +159,7 @@ struct RecordSet::State {
     bool reread(Row& row) {
         QStringList columns;
         for (const QString& origin : origins) columns << quote_identifier(origin);
-        SqliteStatement st(db(),
+        SqliteStatement st(conn(),
                            QStringLiteral("select ") + columns.join(QLatin1Char(',')) +
                                QStringLiteral(" from ") + quote_identifier(table) +
                                QStringLiteral(" where rowid=?"),
@@ -195,7 +196,7 @@ struct RecordSet::State {
                        .arg(quote_identifier(table), columns.join(QStringLiteral("=?,")));
             values << row.rowid;
         }
-        SqliteStatement st(db(), text, values);
+        SqliteStatement st(conn(), text, values);
         if (!st.run_to_end()) {
             save_reported_failed = true;
             return fail(st.error());
@@ -263,7 +264,7 @@ bool RecordSet::open(const QString& source, int kind, const SqlValues& values) {
     }
     // A statement: a write runs and leaves the record set closed; a query keeps its rows.
     {
-        SqliteStatement st(s.db(), source, values);
+        SqliteStatement st(s.conn(), source, values);
         if (!st.ok()) return s.fail(st.error());
         if (st.column_count() == 0) {
             if (!st.run_to_end()) return s.fail(st.error());
@@ -412,7 +413,7 @@ bool RecordSet::delete_row() {
         s.discard_edit();
         return true;
     }
-    SqliteStatement st(s.db(),
+    SqliteStatement st(s.conn(),
                        QStringLiteral("delete from ") + quote_identifier(s.table) +
                            QStringLiteral(" where rowid=?"),
                        {s.rows[s.pos].rowid});

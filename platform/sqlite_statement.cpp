@@ -2,6 +2,7 @@
 
 #include <sqlcipher/sqlite3.h>
 
+#include "platform/database_connection.h"
 #include "platform/sql_dialect.h"
 
 namespace korvelin {
@@ -39,37 +40,54 @@ int bind_one(sqlite3_stmt* stmt, int index, const QVariant& value) {
 
 }  // namespace
 
+SqliteStatement::SqliteStatement(DatabaseConnection* connection, const QString& text,
+                                 const SqlValues& values, Use use)
+    : db_(connection ? connection->handle() : nullptr),
+      connection_(connection),
+      report_failures_(use == kChecked) {
+    prepare(text, values);
+}
+
 SqliteStatement::SqliteStatement(sqlite3* db, const QString& text, const SqlValues& values)
     : db_(db) {
+    prepare(text, values);
+}
+
+void SqliteStatement::set_error(const QString& message) {
+    error_ = message;
+    if (report_failures_ && connection_) connection_->statement_failed(message);
+}
+
+void SqliteStatement::prepare(const QString& text, const SqlValues& values) {
     if (!db_) {
-        error_ = QStringLiteral("database not connected");
+        set_error(QStringLiteral("database not connected"));
         return;
     }
     const QByteArray utf8 = to_sqlite_statement(text).toUtf8();
     const char* tail = nullptr;
     if (sqlite3_prepare_v2(db_, utf8.constData(), int(utf8.size()), &stmt_, &tail) != SQLITE_OK) {
-        error_ = text_of(sqlite3_errmsg(db_));
         stmt_ = nullptr;
+        set_error(text_of(sqlite3_errmsg(db_)));
         return;
     }
     if (!stmt_) {
-        error_ = QStringLiteral("empty statement");
+        set_error(QStringLiteral("empty statement"));
         return;
     }
     if (tail && QByteArray(tail).trimmed().size() > 0 && QByteArray(tail).trimmed() != ";") {
-        error_ = QStringLiteral("only one statement may be run at a time");
+        set_error(QStringLiteral("only one statement may be run at a time"));
         return;
     }
     const int markers = sqlite3_bind_parameter_count(stmt_);
     if (markers != values.size()) {
-        error_ = QStringLiteral("statement has %1 value markers but %2 values were given")
-                     .arg(markers)
-                     .arg(values.size());
+        set_error(QStringLiteral("statement has %1 value markers but %2 values were given")
+                      .arg(markers)
+                      .arg(values.size()));
         return;
     }
     for (int i = 0; i < values.size(); ++i) {
         if (bind_one(stmt_, i + 1, values[i]) != SQLITE_OK) {
-            error_ = text_of(sqlite3_errmsg(db_));
+            set_error(text_of(sqlite3_errmsg(db_)));
             return;
         }
     }
@@ -84,7 +102,7 @@ SqliteStatement::StepResult SqliteStatement::step() {
     const int rc = sqlite3_step(stmt_);
     if (rc == SQLITE_ROW) return kRow;
     if (rc == SQLITE_DONE) return kDone;
-    error_ = text_of(sqlite3_errmsg(db_));
+    set_error(text_of(sqlite3_errmsg(db_)));
     return kError;
 }
 

@@ -2,9 +2,12 @@
 // One prepared statement with its values bound, for the database classes of this folder only:
 // it is where the engine's C interface is used, so the classes above it stay plain.
 //
-//   SqliteStatement st(db, "select * from 肥料 where 名称=?", {name});
+//   SqliteStatement st(&connection, "select * from 肥料 where 名称=?", {name});
 //   if (!st.ok()) return fail(st.error());
 //   while (st.step() == SqliteStatement::kRow) { ... st.value(i) ... }
+//
+// A statement made on a connection fails its transaction when it fails (see
+// DatabaseConnection::commit_transaction), unless it is a probe whose failure is an answer.
 
 #include <QString>
 #include <QVariant>
@@ -16,11 +19,18 @@ struct sqlite3_stmt;
 
 namespace korvelin {
 
+class DatabaseConnection;
+
 class SqliteStatement {
 public:
     enum StepResult { kRow, kDone, kError };
+    enum Use { kChecked, kProbe };
 
-    // Rewrites the text with to_sqlite_statement(), prepares it and binds the values.
+    // Rewrites the text with to_sqlite_statement(), prepares it and binds the values. A null
+    // connection gives a statement that fails.
+    SqliteStatement(DatabaseConnection* connection, const QString& text, const SqlValues& values,
+                    Use use = kChecked);
+    // On a bare engine handle, outside any connection's transaction bookkeeping.
     SqliteStatement(sqlite3* db, const QString& text, const SqlValues& values);
     ~SqliteStatement();
     SqliteStatement(const SqliteStatement&) = delete;
@@ -42,7 +52,12 @@ public:
     QVariant value(int i) const;
 
 private:
+    void prepare(const QString& text, const SqlValues& values);
+    void set_error(const QString& message);
+
     sqlite3* db_ = nullptr;
+    DatabaseConnection* connection_ = nullptr;
+    bool report_failures_ = false;
     sqlite3_stmt* stmt_ = nullptr;
     QString error_;
 };

@@ -9,6 +9,7 @@
 #include "common/value_lookups.h"
 #include "data/database_files.h"
 #include "platform/database_connection.h"
+#include "platform/database_transaction.h"
 #include "platform/window_manager.h"
 #include "support/scripted_responder.h"
 #include "support/temp_program_folder.h"
@@ -145,6 +146,35 @@ TEST_F(ValueLookupsTest, CellLookupOnAMissingDatabaseReportsAndGoesOn) {
     EXPECT_TRUE(exit_codes.empty());
     // The program goes on: the next lookup on the right file works.
     EXPECT_NE(cell("纯磷基追肥料比例", 1, 0), "");
+}
+
+TEST_F(ValueLookupsTest, LookupsInsideAnActionReadItsOwnWrites) {
+    DatabaseConnection conn;
+    ASSERT_TRUE(conn.connect(folder.sales_database(), kDatabasePassword));
+    {
+        DatabaseTransaction action(conn);
+        ASSERT_TRUE(action.begun());
+        ASSERT_TRUE(conn.execute("update 肥料 set kucun=? where 名称=?", {"5", "尿素"}));
+        ASSERT_TRUE(conn.execute("update 纯磷基追肥料比例 set 二元肥比例=? where 名称=?",
+                                 {"41", "一种三元肥加二元肥"}));
+        EXPECT_EQ(key("肥料", "名称", "尿素", "kucun"), "5.0000");
+        EXPECT_DOUBLE_EQ(cell("纯磷基追肥料比例", 1, 1).toDouble(), 41);
+        // The same file named another way is still the action's file.
+        EXPECT_EQ(lookup_value_by_key(folder.path() + "/dumodb/./dumoxs.mdb", kDatabasePassword,
+                                      "肥料", "名称", "尿素", "kucun"),
+                  "5.0000");
+        EXPECT_TRUE(action.commit()) << qPrintable(conn.last_error());
+    }
+    EXPECT_EQ(key("肥料", "名称", "尿素", "kucun"), "5.0000");
+
+    {
+        DatabaseTransaction undone(conn);
+        ASSERT_TRUE(conn.execute("update 肥料 set kucun=? where 名称=?", {"9", "尿素"}));
+        EXPECT_EQ(key("肥料", "名称", "尿素", "kucun"), "9.0000");
+    }
+    EXPECT_EQ(key("肥料", "名称", "尿素", "kucun"), "5.0000");
+    EXPECT_TRUE(dialogs.messages().empty());
+    EXPECT_TRUE(exit_codes.empty());
 }
 
 }  // namespace
