@@ -13,6 +13,7 @@
 #include <array>
 
 #include "common/date_texts.h"
+#include "common/home_window.h"
 #include "common/notice_dialogs.h"
 #include "common/program_state.h"
 #include "common/window_database.h"
@@ -152,8 +153,8 @@ void BackOfficeWindow::run_action(BackOfficeAction action) {
         handler(*this);
         return;
     }
-    if (action != BackOfficeAction::go_home && action != BackOfficeAction::rebuild_title)
-        message_box(QStringLiteral("此功能尚未开放。"));
+    if (action == BackOfficeAction::go_home) open_home_window();
+    else if (action != BackOfficeAction::rebuild_title) message_box(QStringLiteral("此功能尚未开放。"));
 }
 
 void BackOfficeWindow::created() {

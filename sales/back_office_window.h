@@ -28,7 +28,7 @@
 // |                         | operators get the notice instead      |                |
 // | user_admin              | "操作员管理" and navigator item 5 (UserAdminWindow), administrators    |
 // | about                   | "帮助" > "关于" (AboutWindow, modal)    | everyone       |
-// | go_home                 | opens MainWindow after closing or logging out                          |
+// | go_home                 | after closing or logging out; unset: the home window (home_window.h)  |
 // | rebuild_title           | rebuilds window_title after logging out                               |
 //
 // An action that was never set tells the operator that the function is not available.
