@@ -118,7 +118,7 @@ void LoginWindow::login_password_key_down(int key_code) {
 void LoginWindow::check_login() {
     auto* password_box = control<QLineEdit>(kPasswordBox);
     const QString password = password_box->text();
-    if (has_forbidden_chars(password) == 1) {
+    if (has_forbidden_chars(password) == 1 || !password_fits_gbk(password)) {
         tell(QStringLiteral("密码中存在违禁字符"));
         return;
     }

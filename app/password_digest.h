@@ -9,4 +9,9 @@ namespace korvelin {
 
 QString password_digest(const QString& password);
 
+// True when every character of the password has a GBK form. Any other character would be
+// digested as "?", so "😀" and "?" would open the same account: registration, password change
+// and login refuse such a password as they refuse a quote.
+bool password_fits_gbk(const QString& password);
+
 }  // namespace korvelin

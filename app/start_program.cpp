@@ -3,28 +3,35 @@
 #include <QApplication>
 
 #include "app/main_window.h"
+#include "common/home_window.h"
 #include "common/program_state.h"
+#include "formula/formula_sale_links.h"
 #include "platform/ui_setup.h"
 #include "platform/window_manager.h"
+#include "sales/sales_window.h"
 
 namespace korvelin {
 
 void register_work_windows() {
-    // The formula sale, the direct sale and the back office slot in here as their windows
-    // become part of the program; until then their buttons keep the main window.
+    // The back office slots in here once its window is part of the program; until then its
+    // button keeps the main window.
+    set_formula_home_opener([] { open_main_window(); });
+    set_work_window_opener(WorkArea::direct_sale, [] { return open<SalesWindow>(); });
+    set_home_window_opener([] { open_main_window(); });
 }
 
 void prepare_program() {
     setup_ui();
     init_program_variables();
+    WindowManager::instance().set_exit_routine(free_program_variables);
     register_work_windows();
 }
 
 int start_program(int argc, char** argv) {
     QApplication app(argc, argv);
     prepare_program();
-    // The exit routine free_program_variables runs when the message loop ends, and on an
-    // explicit end of the program, through the window manager.
+    // The exit routine (registered by prepare_program) runs when the message loop ends, and on an explicit
+    // end of the program, through the window manager.
     open_main_window();
     return WindowManager::instance().run_message_loop();
 }

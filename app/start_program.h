@@ -7,7 +7,8 @@ namespace korvelin {
 int start_program(int argc, char** argv);
 
 // The start-up steps after the QApplication exists and before the main window opens: Chinese
-// texts and fonts, the program-wide variables, the work windows the main buttons open.
+// texts and fonts, the program-wide variables and their release as the exit routine, the work
+// windows the main buttons open.
 void prepare_program();
 
 // Makes the main buttons open the work windows that are part of the program.

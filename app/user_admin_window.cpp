@@ -133,7 +133,7 @@ void UserAdminWindow::change_password_button_clicked() {
         tell(QStringLiteral("密码不能为空"));
         return;
     }
-    if (has_forbidden_chars(*password) == 1) {
+    if (has_forbidden_chars(*password) == 1 || !password_fits_gbk(*password)) {
         tell(QStringLiteral("密码中存在违禁字符"), MessageIcon::information);
         return;
     }
@@ -218,7 +218,7 @@ void UserAdminWindow::register_user() {
         return;
     }
     // A password the login would refuse must not be registered as if it could be used.
-    if (has_forbidden_chars(password) == 1) {
+    if (has_forbidden_chars(password) == 1 || !password_fits_gbk(password)) {
         message_box(QStringLiteral("密码中存在违禁字符"));
         return;
     }

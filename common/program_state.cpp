@@ -1,5 +1,7 @@
 #include "common/program_state.h"
 
+#include "common/excel_automation.h"
+
 namespace korvelin {
 
 ProgramState& state() {
@@ -7,7 +9,10 @@ ProgramState& state() {
     return the_state;
 }
 
-void init_program_variables() { state() = ProgramState{}; }
+void init_program_variables() {
+    state() = ProgramState{};
+    state().shell.excel = std::make_shared<ExcelAutomation>();
+}
 
 void free_program_variables() { state() = ProgramState{}; }
 

@@ -66,8 +66,8 @@ public:
     ~Window() override;
 
     // The designed control of that name and type. A missing control (or one of another type) is
-    // a programming fault: it asserts in debug builds; release builds log it with qCritical and
-    // hand back a hidden stand-in so the shop's program keeps running.
+    // a programming fault: it asserts in debug builds; release builds report it with qCritical
+    // (which fails any test) and hand back a hidden stand-in so the shop's program keeps running.
     template <class T>
     T* control(const QString& name) {
         QWidget* w = find_control(name);

@@ -7,8 +7,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "common/program_state.h"
-
 namespace korvelin {
 
 WindowManager& WindowManager::instance() {
@@ -97,12 +95,12 @@ int WindowManager::run_message_loop() {
         QApplication::exec();
         main_loop_running_ = false;
     }
-    free_program_variables();
+    if (exit_routine_) exit_routine_();
     return 0;
 }
 
 void WindowManager::end_program() {
-    free_program_variables();
+    if (exit_routine_) exit_routine_();
     if (exit_process_) {
         exit_process_(0);
         return;

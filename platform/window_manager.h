@@ -14,7 +14,8 @@
 // run once each, in that order, before open returns (or the modal wait begins). A window that
 // closes itself inside created() is never shown.
 //
-// start-up: setup_ui(); open<MainWindow>(); return run_message_loop();
+// start-up: setup_ui(); set_exit_routine(free_program_variables); open<MainWindow>();
+//           return run_message_loop();
 
 #include <QPointer>
 
@@ -58,10 +59,15 @@ public:
     // Windows not yet gone, in opening order.
     std::vector<Window*> live_windows() const;
 
+    // The routine run when the program ends, either way (start-up registers the release of the
+    // program-wide variables). Empty: nothing runs.
+    void set_exit_routine(std::function<void()> routine) { exit_routine_ = std::move(routine); }
+    const std::function<void()>& exit_routine() const { return exit_routine_; }
+
     // Runs the event loop until the last window has gone, then the exit routine; returns 0.
     int run_message_loop();
 
-    // The explicit end: exit routine free_program_variables, then the process ends with code 0.
+    // The explicit end: the exit routine, then the process ends with code 0.
     // Callers return at once after calling it (under tests the process goes on).
     void end_program();
 
@@ -97,6 +103,7 @@ private:
     int next_listener_id_ = 1;
     bool main_loop_running_ = false;
     std::function<void(int)> exit_process_;
+    std::function<void()> exit_routine_;
 };
 
 // Short forms for the windows' handlers.

@@ -1,5 +1,7 @@
 #include "formula/engine/case_work.h"
 
+#include <cmath>
+
 #include "common/text_conventions.h"
 
 namespace korvelin {
@@ -56,6 +58,19 @@ float& CaseWork::r(NutrientKind x) {
         case NutrientKind::K: break;
     }
     return remaining_.remaining_potassium;
+}
+
+double CaseWork::divide_by_content(double v, MainSlot s, NutrientKind x) {
+    const double divisor = content(s, x);
+    if (s == MainSlot::cb && std::fabs(divisor) <= kTolerance)
+        zero_compound_b_divisors_[static_cast<std::size_t>(x)] = true;
+    return v / divisor;
+}
+
+std::optional<NutrientKind> CaseWork::zero_compound_b_divisor() const {
+    for (NutrientKind x : {NutrientKind::N, NutrientKind::P, NutrientKind::K})
+        if (zero_compound_b_divisors_[static_cast<std::size_t>(x)]) return x;
+    return std::nullopt;
 }
 
 double CaseWork::less(NutrientKind x, std::initializer_list<MainSlot> slots) {

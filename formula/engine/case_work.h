@@ -4,7 +4,9 @@
 // each step evaluates in double precision left to right, exactly as the step is written, and
 // rounds to single precision only where it stores.
 
+#include <array>
 #include <initializer_list>
+#include <optional>
 
 #include "formula/engine/formula_inputs.h"
 #include "formula/engine/formula_results.h"
@@ -44,8 +46,12 @@ public:
     double content(MainSlot s, NutrientKind x) const { return contents_.of(s, x); }
     const SplitShares& R() const { return shares_; }
 
+    // v ÷ s.X, the one place a case divides by a content. compound_b's contents are not
+    // validated, so a division by one of at most 1e-7 (empty included) is noted here for the
+    // engine to refuse the selection; the other slots' divisors were validated.
+    double divide_by_content(double v, MainSlot s, NutrientKind x);
     // v/s.X: the amount of s that carries v kg of nutrient X.
-    double carrying(double v, MainSlot s, NutrientKind x) const { return v / 0.01 / content(s, x); }
+    double carrying(double v, MainSlot s, NutrientKind x) { return divide_by_content(v / 0.01, s, x); }
     // X/s: the amount of s that carries the whole remaining need of X.
     double per(MainSlot s, NutrientKind x) { return carrying(static_cast<double>(r(x)), s, x); }
     // rX − s − t ...: the remaining need less what the named slots' amounts supply.
@@ -57,11 +63,15 @@ public:
     void split(NutrientKind x, std::initializer_list<MainSlot> slots);
     void clamp(MainSlot s);
 
+    // The first compound_b content, in the order N, P, K, that a division met at most 1e-7.
+    std::optional<NutrientKind> zero_compound_b_divisor() const;
+
 private:
     const SlotContents& contents_;
     const SplitShares& shares_;
     RemainingNeedValues& remaining_;
     FormulaAmounts& amounts_;
+    std::array<bool, 3> zero_compound_b_divisors_{};  // N, P, K
 };
 
 }  // namespace korvelin

@@ -86,7 +86,7 @@ void apply_case_ca_cb_bi_n(CaseWork& w) {
     // Four equal shares formed with the one divisor 0.04, not as (N/s) ÷ 4: the last digit
     // can differ, and bills already issued carry these figures.
     for (MainSlot s : {ca, cb, bi, n}) {
-        w.set(s, static_cast<double>(w.r(N)) / 0.04 / w.content(s, N));
+        w.set(s, w.divide_by_content(static_cast<double>(w.r(N)) / 0.04, s, N));
     }
     w.store(K, w.less(K, {ca, cb}));
     w.top_up(ca, K);

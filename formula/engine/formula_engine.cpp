@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "common/text_conventions.h"
 #include "formula/engine/case_work.h"
@@ -45,11 +46,6 @@ SelectionCheck validate_selection(const FormulaSelection& s) {
         {s.compound_a, s.compound_a.content_p, "中磷的含量"},
         {s.compound_a, s.compound_a.content_k, "中钾的含量"},
         {s.compound_a, s.compound_a.price, "的单价"},
-        // compound_b's contents are divided by as compound_a's are; a zero one would give an
-        // undefined amount on the bill, so it is refused the same way.
-        {s.compound_b, s.compound_b.content_n, "中氮的含量"},
-        {s.compound_b, s.compound_b.content_p, "中磷的含量"},
-        {s.compound_b, s.compound_b.content_k, "中钾的含量"},
         {s.binary, s.binary.content_n, "中氮的含量"},
         {s.binary, s.binary.content_p, "中磷的含量"},
         {s.binary, s.binary.price, "的单价"},
@@ -105,17 +101,40 @@ void deduct_bio_product(const FormulaSelection& s, const FormulaReference& ref,
     clamp_below_tolerance(r.remaining_potassium);
 }
 
-bool dispatch_formula_cases(const FormulaSelection& s, const FormulaReference& ref,
-                            RemainingNeedValues& remaining, FormulaAmounts& amounts) {
+namespace {
+
+struct DispatchResult {
+    bool computed = false;
+    std::optional<NutrientKind> zero_compound_b_divisor;
+};
+
+DispatchResult dispatch(const FormulaSelection& s, const FormulaReference& ref,
+                        RemainingNeedValues& remaining, FormulaAmounts& amounts) {
     amounts = FormulaAmounts{};
     deduct_bio_product(s, ref, remaining);
     const FormulaCaseEntry* entry = find_formula_case(slot_pattern(s));
-    if (entry == nullptr) return false;
+    if (entry == nullptr) return {};
     const SlotContents contents = SlotContents::from(s);
     const SplitShares shares = SplitShares::from(ref);
     CaseWork work(contents, shares, remaining, amounts);
     entry->apply(work);
-    return true;
+    return {true, work.zero_compound_b_divisor()};
+}
+
+const char* content_notice_tail(NutrientKind x) {
+    switch (x) {
+        case NutrientKind::N: return "中氮的含量";
+        case NutrientKind::P: return "中磷的含量";
+        case NutrientKind::K: break;
+    }
+    return "中钾的含量";
+}
+
+}  // namespace
+
+bool dispatch_formula_cases(const FormulaSelection& s, const FormulaReference& ref,
+                            RemainingNeedValues& remaining, FormulaAmounts& amounts) {
+    return dispatch(s, ref, remaining, amounts).computed;
 }
 
 FormulaOutcome run_formula_engine(const FormulaSelection& s, const NeedValues& need,
@@ -128,7 +147,19 @@ FormulaOutcome run_formula_engine(const FormulaSelection& s, const NeedValues& n
         out.notice_text = check.notice_text;
         return out;
     }
-    dispatch_formula_cases(s, ref, out.remaining, out.amounts);
+    // compound_b's contents are refused only where the case divides by one: an empty box the
+    // case never divides by (a top-up with nothing left to cover, a content only multiplied)
+    // costs nothing. The case runs on copies so that a refusal leaves the need as it was.
+    RemainingNeedValues remaining = out.remaining;
+    FormulaAmounts amounts;
+    const DispatchResult result = dispatch(s, ref, remaining, amounts);
+    if (result.zero_compound_b_divisor) {
+        out.notice_text =
+            "  请输入" + s.compound_b.product + content_notice_tail(*result.zero_compound_b_divisor);
+        return out;
+    }
+    out.remaining = remaining;
+    out.amounts = amounts;
     clamp_below_tolerance(out.amounts.compound_a_amount);
     clamp_below_tolerance(out.amounts.binary_amount);
     out.accepted = 1;

@@ -18,8 +18,8 @@ struct SelectionCheck {
 };
 
 // The slot combination first, then the content and price boxes of the slots that are on, in
-// the fixed order, then the doses of the bio and trace slots that are on (not negative, within
-// single precision); the first failing box gives the notice.
+// the fixed order (compound_b's are not among them), then the doses of the bio and trace slots
+// that are on (not negative, within single precision); the first failing box gives the notice.
 SelectionCheck validate_selection(const FormulaSelection& s);
 
 // Credits the bio product (when on) against the remaining need.
@@ -32,7 +32,9 @@ bool dispatch_formula_cases(const FormulaSelection& s, const FormulaReference& r
                             RemainingNeedValues& remaining, FormulaAmounts& amounts);
 
 // Doses, remaining need, validation, dispatch and the closing clamps of compound_a and binary:
-// everything of a compute press up to the bill lines.
+// everything of a compute press up to the bill lines. After validation, a selection whose case
+// (run on the need after the bio credit) divides by a compound_b content of at most 1e-7 is
+// refused with that content's notice, the first in the order N, P, K.
 FormulaOutcome run_formula_engine(const FormulaSelection& s, const NeedValues& need,
                                   const FormulaReference& ref);
 

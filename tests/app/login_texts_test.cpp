@@ -28,6 +28,23 @@ TEST(PasswordDigest, IsMd5OfTheGbkBytesInLowerCaseHex) {
             << c.password;
 }
 
+TEST(PasswordFitsGbk, EveryCharacterMustHaveAGbkForm) {
+    const struct {
+        QString password;
+        bool fits;
+    } cases[] = {
+        {"", true}, {"abc 123", true}, {"?", true}, {"管理员 密码", true}, {"é·—丂", true},
+        {"😀", false}, {"a😀b", false}, {"한글", false}, {"㐀", false},
+        {QString(QChar(0xD800)), false},  // half of a surrogate pair
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.password.toStdString());
+        EXPECT_EQ(password_fits_gbk(c.password), c.fits);
+    }
+    // The reason for the rule: both would be digested as "?".
+    EXPECT_EQ(password_digest(QStringLiteral("😀")), password_digest(QStringLiteral("?")));
+}
+
 TEST(ForbiddenChars, OnlyQuotesAreForbidden) {
     const struct {
         const char* text;

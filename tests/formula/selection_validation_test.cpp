@@ -59,10 +59,6 @@ TEST(SelectionValidation, EachEmptyBoxOfASwitchedOnSlotGivesItsNotice) {
         {n | p | k, &SlotBoxes::price, &FormulaSelection::potassium, "  请输入硫酸钾的单价"},
         {n | p | k, &SlotBoxes::content_p, &FormulaSelection::phosphorus, "  请输入过磷酸钙中磷的含量"},
         {n | p | k, &SlotBoxes::price, &FormulaSelection::phosphorus, "  请输入过磷酸钙的单价"},
-        // A zero compound_b content would be divided by: refused like compound_a's.
-        {cb, &SlotBoxes::content_n, &FormulaSelection::compound_b, "  请输入复合肥(20-10-10)中氮的含量"},
-        {cb, &SlotBoxes::content_p, &FormulaSelection::compound_b, "  请输入复合肥(20-10-10)中磷的含量"},
-        {cb, &SlotBoxes::content_k, &FormulaSelection::compound_b, "  请输入复合肥(20-10-10)中钾的含量"},
     };
     for (const Case& c : cases) {
         for (const char* bad : {"", "0", "abc", "0.00000005", "0.0000001", "-0.0000001"}) {

@@ -1,6 +1,7 @@
 // A window built from its form: controls by name, custom widget classes, key and mouse hooks,
 // Esc, drag-anywhere and size options.
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -14,6 +15,7 @@
 #include <QTest>
 
 #include "platform/form_loader.h"
+#include "support/critical_messages.h"
 #include "platform/window_manager.h"
 #include "window_test_windows.h"
 
@@ -46,19 +48,37 @@ TEST_F(WindowFormTest, RegisteredClassIsCreatedByTheForm) {
 }
 
 TEST_F(WindowFormTest, MissingFormGivesAnEmptyWindowNotACrash) {
+    ExpectedCriticals expected;
     Window w(QStringLiteral("no_such_form"));
     EXPECT_FALSE(w.has_control("按钮_登录"));
     EXPECT_FALSE(last_form_error().isEmpty());
+    EXPECT_EQ(expected.messages().size(), 1u) << "a missing form is reported as a fault";
 }
 
 #ifdef QT_NO_DEBUG
 TEST_F(WindowFormTest, MissingControlGivesAHiddenStandIn) {
     ProbeWindow* w = open<ProbeWindow>();
+    ExpectedCriticals expected;
     QPushButton* missing = w->control<QPushButton>("按钮_不存在");
     ASSERT_NE(missing, nullptr);
     EXPECT_FALSE(missing->isVisible());
     // A control of another type than asked for is not handed out as that type.
     EXPECT_NE(static_cast<QWidget*>(w->control<QPushButton>("编辑框_密码")), w->find_control("编辑框_密码"));
+    // Both are reported as faults (which fail any test that does not expect them).
+    ASSERT_EQ(expected.messages().size(), 2u);
+    EXPECT_TRUE(expected.messages()[0].contains(QStringLiteral("按钮_不存在")));
+}
+#endif
+
+#ifdef QT_NO_DEBUG
+ProbeWindow* looked_up_in = nullptr;  // the failure check below takes no local variables
+
+TEST_F(WindowFormTest, LookingUpAControlTheFormLacksFailsTheTest) {
+    looked_up_in = open<ProbeWindow>();
+    EXPECT_NONFATAL_FAILURE(looked_up_in->control<QLabel>(QStringLiteral("标签_不存在")),
+                            "标签_不存在");
+    EXPECT_NONFATAL_FAILURE(looked_up_in->on_key_down(QStringLiteral("按钮_不存在"), [](int) {}),
+                            "按钮_不存在");
 }
 #endif
 

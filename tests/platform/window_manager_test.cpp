@@ -7,7 +7,6 @@
 #include <QCoreApplication>
 #include <QTimer>
 
-#include "common/program_state.h"
 #include "platform/window_manager.h"
 #include "support/modal_helper.h"
 #include "window_test_windows.h"
@@ -27,7 +26,10 @@ protected:
         ProbeWindow::allow_close = true;
         WindowManager::instance().close_all_windows_now();
         WindowManager::instance().set_process_exit(nullptr);
+        WindowManager::instance().set_exit_routine(saved_exit_routine_);
     }
+    // The routine the test main registered, put back after each test.
+    std::function<void()> saved_exit_routine_ = WindowManager::instance().exit_routine();
     static void settle() {
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -196,24 +198,25 @@ TEST_F(WindowManagerTest, OwnedWindowGoesWithItsOwnerAfterIt) {
 }
 
 TEST_F(WindowManagerTest, EndOfProgramRunsTheExitRoutineThenEndsWithCodeZero) {
+    QStringList order;
     int exit_code = -1;
-    QString operator_at_exit = "not ended";
+    WindowManager::instance().set_exit_routine([&] { order << "exit routine"; });
     WindowManager::instance().set_process_exit([&](int code) {
         exit_code = code;
-        operator_at_exit = state().session.current_operator;
+        order << "process ends";
     });
-    state().session.current_operator = "张三";
     end_program();
     EXPECT_EQ(exit_code, 0);
-    EXPECT_EQ(operator_at_exit, "");
+    EXPECT_EQ(order, QStringList({"exit routine", "process ends"}));
 }
 
 TEST_F(WindowManagerTest, MessageLoopEndsWithTheLastWindowAndRunsTheExitRoutine) {
     ProbeWindow* w = open<ProbeWindow>();
-    state().session.current_operator = "李四";
+    int exit_routine_runs = 0;
+    WindowManager::instance().set_exit_routine([&] { ++exit_routine_runs; });
     QTimer::singleShot(0, w, [w] { w->close_window(); });
     EXPECT_EQ(WindowManager::instance().run_message_loop(), 0);
-    EXPECT_EQ(state().session.current_operator, "");
+    EXPECT_EQ(exit_routine_runs, 1);
     EXPECT_TRUE(journal().contains("probe destroying"));
 
     // The ended loop leaves nothing behind: a modal wait afterwards still works.

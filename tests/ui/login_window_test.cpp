@@ -172,6 +172,9 @@ TEST_F(LoginWindowTest, RefusedLoginsSayWhyAndKeepTheWindowOpen) {
         {"zs123 ", "用户名或密码不正确"},
         {"zs'123", "密码中存在违禁字符"},
         {"\"", "密码中存在违禁字符"},
+        // A character GBK lacks would be digested as "?".
+        {"zs😀123", "密码中存在违禁字符"},
+        {"한", "密码中存在违禁字符"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.password);
@@ -191,6 +194,15 @@ TEST_F(LoginWindowTest, RefusedLoginsSayWhyAndKeepTheWindowOpen) {
         EXPECT_EQ(dialogs.messages()[0].title, "提示");
         EXPECT_EQ(dialogs.messages()[0].icon, MessageIcon::information);
     }
+}
+
+// "😀" digested as "?" would open an account whose password is "?".
+TEST_F(LoginWindowTest, PasswordGbkCannotEncodeNeverMatchesAQuestionMark) {
+    add_account("张三", "a?b", "操作员");
+    QStringList messages;
+    EXPECT_FALSE(try_login({"张三", "a😀b"}, &messages));
+    EXPECT_EQ(messages, QStringList{"密码中存在违禁字符"});
+    EXPECT_TRUE(try_login({"张三", "a?b"}));
 }
 
 TEST_F(LoginWindowTest, PasswordBlanksAndNameQuotesCountLikeAnyOtherCharacter) {

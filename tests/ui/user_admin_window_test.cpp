@@ -93,6 +93,7 @@ TEST_F(UserAdminWindowTest, RegistrationIsRefusedWithAReason) {
         {"王五", "", "", "密码不能为空"},
         {"王五", "abc", "abd", "两次密码输入不一致请重新输入"},
         {"王五", "a'b", "a'b", "密码中存在违禁字符"},
+        {"王五", "a😀", "a😀", "密码中存在违禁字符"},
         {"张三", "new", "new", "用户名已存在，请换一个用户名"},
         {"admin", "new", "new", "用户名已存在，请换一个用户名"},
     };
@@ -151,6 +152,7 @@ TEST_F(UserAdminWindowTest, ChangePasswordStopsWithoutChangingAnything) {
         {"cancelled", true, std::nullopt, {}},
         {"empty", true, QString(""), {"密码不能为空"}},
         {"quote", true, QString("a\"b"), {"密码中存在违禁字符"}},
+        {"not in GBK", true, QStringLiteral("新😀"), {"密码中存在违禁字符"}},
     };
     open_window();
     for (const auto& c : cases) {

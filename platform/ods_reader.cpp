@@ -1,0 +1,215 @@
+#include "platform/ods_reader.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+#include <QXmlStreamReader>
+
+#include <charconv>
+
+#include "platform/spreadsheet_book.h"
+#include "platform/spreadsheet_limits.h"
+#include "platform/zip_package.h"
+
+namespace korvelin {
+
+namespace {
+
+// An attribute by its local name, whatever prefix the file gives its namespace.
+QStringView attribute(const QXmlStreamAttributes& attributes, QStringView local_name) {
+    for (const QXmlStreamAttribute& a : attributes)
+        if (a.name() == local_name) return a.value();
+    return {};
+}
+
+bool has_attribute(const QXmlStreamAttributes& attributes, QStringView local_name) {
+    for (const QXmlStreamAttribute& a : attributes)
+        if (a.name() == local_name) return true;
+    return false;
+}
+
+// The paragraph text of a cell: text:s stands for spaces, text:tab and text:line-break for their
+// characters, paragraphs are joined by line breaks.
+QString read_cell_text(QXmlStreamReader& r) {
+    QString text;
+    int paragraphs = 0;
+    int depth = 1;
+    while (!r.atEnd() && depth > 0) {
+        r.readNext();
+        if (r.isStartElement()) {
+            ++depth;
+            const auto name = r.name();
+            if (name == u"p" || name == u"h") {
+                if (paragraphs++ > 0) text += u'\n';
+            } else if (name == u"s") {
+                const int n = attribute(r.attributes(), u"c").toInt();
+                text += QString(std::max(1, n), u' ');
+            } else if (name == u"tab") {
+                text += u'\t';
+            } else if (name == u"line-break") {
+                text += u'\n';
+            } else if (name == u"annotation") {
+                r.skipCurrentElement();
+                --depth;
+            }
+        } else if (r.isEndElement()) {
+            --depth;
+        } else if (r.isCharacters() && depth >= 2) {
+            text += r.text();
+        }
+    }
+    return text;
+}
+
+double parse_number(QStringView text, bool& ok) {
+    const QByteArray bytes = text.toLatin1().trimmed();
+    double value = 0;
+    const auto res = std::from_chars(bytes.constData(), bytes.constData() + bytes.size(), value);
+    ok = !bytes.isEmpty() && res.ec == std::errc() && res.ptr == bytes.constData() + bytes.size();
+    return value;
+}
+
+// "PT13H45M30S" as a fraction of a day.
+double duration_days(QStringView text) {
+    static const QRegularExpression re(
+        QStringLiteral("^-?P(?:(\\d+)D)?T?(?:(\\d+)H)?(?:(\\d+)M)?(?:([\\d.]+)S)?$"));
+    const auto m = re.match(text.toString());
+    if (!m.hasMatch()) return 0;
+    bool ok;
+    const double seconds = m.captured(1).toDouble() * 86400 + m.captured(2).toDouble() * 3600 +
+                           m.captured(3).toDouble() * 60 + parse_number(m.capturedView(4), ok);
+    return seconds / 86400.0;
+}
+
+QVariant cell_value(const QXmlStreamAttributes& a, const QString& text) {
+    const auto type = attribute(a, u"value-type");
+    bool ok = false;
+    if (type == u"float" || type == u"percentage" || type == u"currency") {
+        const double v = parse_number(attribute(a, u"value"), ok);
+        return ok ? QVariant(v) : QVariant(text);
+    }
+    if (type == u"date") {
+        const QString iso = attribute(a, u"date-value").toString();
+        QDateTime dt = QDateTime::fromString(iso.left(19), Qt::ISODate);
+        if (!dt.isValid()) dt = QDateTime(QDate::fromString(iso.left(10), Qt::ISODate), QTime(0, 0));
+        return dt.isValid() ? QVariant(dt) : QVariant(text);
+    }
+    if (type == u"time") return duration_days(attribute(a, u"time-value"));
+    if (type == u"boolean") {
+        const auto b = attribute(a, u"boolean-value");
+        return QVariant(b == u"true" || b == u"1");
+    }
+    if (type == u"string") {
+        if (has_attribute(a, u"string-value")) return attribute(a, u"string-value").toString();
+        return text;
+    }
+    // No value type: an empty cell (a formula without a stored result is one too).
+    return {};
+}
+
+QString read_active_table(const ZipPackage& zip) {
+    QByteArray xml;
+    if (!zip.read(QStringLiteral("settings.xml"), xml)) return {};
+    QXmlStreamReader r(xml);
+    while (!r.atEnd()) {
+        r.readNext();
+        if (r.isStartElement() && r.name() == u"config-item" &&
+            attribute(r.attributes(), u"name") == u"ActiveTable")
+            return r.readElementText();
+    }
+    return {};
+}
+
+}  // namespace
+
+bool read_ods_package(const ZipPackage& zip, SpreadsheetBook& book, QString& error) {
+    book = SpreadsheetBook{};
+    QByteArray xml;
+    if (!zip.read(QStringLiteral("content.xml"), xml)) {
+        error = QStringLiteral("文件中没有表格内容");
+        return false;
+    }
+    QXmlStreamReader r(xml);
+    SpreadsheetSheet* sheet = nullptr;
+    int row = 0, column = 0, first_row = -1;
+    while (!r.atEnd()) {
+        r.readNext();
+        if (r.isEndElement() && r.name() == u"table") {
+            sheet = nullptr;
+            continue;
+        }
+        if (!r.isStartElement()) continue;
+        const auto name = r.name();
+        if (name == u"table") {
+            book.sheets.emplace_back();
+            sheet = &book.sheets.back();
+            sheet->name = attribute(r.attributes(), u"name").toString();
+            row = 0;
+            first_row = -1;
+        } else if (!sheet) {
+            continue;
+        } else if (name == u"table-row") {
+            column = 0;
+            const int repeat = std::max(1, attribute(r.attributes(), u"number-rows-repeated").toInt());
+            // Read the row's cells once, then lay them out as often as the row repeats.
+            std::vector<std::pair<int, SpreadsheetCell>> row_cells;
+            int depth = 1;
+            while (!r.atEnd() && depth > 0) {
+                r.readNext();
+                if (r.isEndElement()) {
+                    --depth;
+                    continue;
+                }
+                if (!r.isStartElement()) continue;
+                if (r.name() != u"table-cell" && r.name() != u"covered-table-cell") {
+                    r.skipCurrentElement();
+                    continue;
+                }
+                const QXmlStreamAttributes a = r.attributes();
+                const int across = std::max(1, attribute(a, u"number-columns-repeated").toInt());
+                const QString text = read_cell_text(r);
+                SpreadsheetCell cell{cell_value(a, text), {}};
+                const QString formula = attribute(a, u"formula").toString();
+                if (!formula.isEmpty()) {
+                    const int colon = formula.indexOf(u':');
+                    cell.formula = colon >= 0 && colon < 4 ? formula.mid(colon + 1) : formula;
+                }
+                const bool blank = (!cell.value.isValid() ||
+                                    (cell.value.typeId() == QMetaType::QString &&
+                                     cell.value.toString().isEmpty())) &&
+                                   cell.formula.isEmpty();
+                if (!blank) {
+                    if (column + across > kSheetColumnLimit) {
+                        error = QStringLiteral("表格列数过多");
+                        return false;
+                    }
+                    for (int k = 0; k < across; ++k) row_cells.push_back({column + k, cell});
+                }
+                column += across;
+            }
+            if (!row_cells.empty()) {
+                if (first_row < 0) first_row = row;
+                if (row + repeat - first_row > kSpreadsheetRowLimit) {
+                    error = QStringLiteral("表格行数超过%1行").arg(kSpreadsheetRowLimit);
+                    return false;
+                }
+                for (int k = 0; k < repeat; ++k)
+                    for (const auto& [c, cell] : row_cells) sheet->cells[{row + k, c}] = cell;
+            }
+            row += repeat;
+        }
+    }
+    if (r.hasError()) {
+        error = QStringLiteral("表格内容已损坏: ") + r.errorString();
+        return false;
+    }
+    if (book.sheets.empty()) {
+        error = QStringLiteral("文件中没有工作表");
+        return false;
+    }
+    const QString active = read_active_table(zip);
+    for (size_t i = 0; i < book.sheets.size(); ++i)
+        if (book.sheets[i].name == active) book.active_sheet = int(i);
+    return true;
+}
+
+}  // namespace korvelin

@@ -1,0 +1,13 @@
+#pragma once
+// What a spreadsheet file may hold before it is refused: enough for any shop's list of farmers,
+// small enough that reading it cannot exhaust the machine.
+
+#include <QtGlobal>
+
+namespace korvelin {
+
+inline constexpr qint64 kSpreadsheetFileLimit = 50LL * 1024 * 1024;      // bytes on disk
+inline constexpr qint64 kSpreadsheetUnpackedLimit = 500LL * 1024 * 1024; // bytes unpacked
+inline constexpr int kSpreadsheetRowLimit = 100000;                       // rows of one sheet
+
+}  // namespace korvelin

@@ -1,0 +1,39 @@
+#include "platform/automation.h"
+#include "platform/spreadsheet_model.h"
+#include "platform/spreadsheet_writer.h"
+
+namespace korvelin::spreadsheet_model {
+
+// The workbook goes out through the program's export writer, which writes one sheet of text
+// cells; a workbook it cannot carry whole is refused rather than saved in part.
+bool save_workbook_file(const WorkbookData& book, const QString& path, QString& error) {
+    const SheetData* content = nullptr;
+    for (const SheetPtr& sheet : book.sheets) {
+        if (sheet->sheet.cells.empty()) continue;
+        if (content) {
+            error = QStringLiteral("只能保存一个有内容的工作表");
+            return false;
+        }
+        content = sheet.get();
+    }
+    SpreadsheetWriter writer;
+    if (content) {
+        for (const auto& [pos, cell] : content->sheet.cells) {
+            if (!cell.formula.isEmpty()) {
+                error = QStringLiteral("公式不能写入文件（%1%2）").arg(column_name(pos.second)).arg(pos.first + 1);
+                return false;
+            }
+            if (!writer.set_text(pos.first, pos.second, automation::to_text(cell.value))) {
+                error = writer.last_error();
+                return false;
+            }
+        }
+    }
+    if (!writer.save_as(path)) {
+        error = writer.last_error();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace korvelin::spreadsheet_model
