@@ -8,7 +8,6 @@
 #include "app/window_title.h"
 #include "common/home_window.h"
 #include "common/program_state.h"
-#include "formula/formula_sale_links.h"
 #include "platform/ui_setup.h"
 #include "platform/window_manager.h"
 #include "sales/back_office_window.h"
@@ -19,7 +18,6 @@ namespace korvelin {
 void register_work_windows() {
     // Each work area slots in here as its windows become part of the program; an area without
     // an opener keeps its button on the main window.
-    set_formula_home_opener([] { open_main_window(); });
     set_work_window_opener(WorkArea::direct_sale, [] { return open<SalesWindow>(); });
     set_home_window_opener([] { open_main_window(); });
     set_work_window_opener(WorkArea::back_office, [] { return open<BackOfficeWindow>(); });
