@@ -6,6 +6,7 @@
 #include "common/home_window.h"
 #include "common/program_state.h"
 #include "formula/formula_sale_links.h"
+#include "formula/receipt_printing.h"
 #include "platform/ui_setup.h"
 #include "platform/window_manager.h"
 #include "sales/sales_window.h"
@@ -18,6 +19,7 @@ void register_work_windows() {
     set_formula_home_opener([] { open_main_window(); });
     set_work_window_opener(WorkArea::direct_sale, [] { return open<SalesWindow>(); });
     set_home_window_opener([] { open_main_window(); });
+    register_receipt_printing();
 }
 
 void prepare_program() {
