@@ -67,7 +67,8 @@ ItemPickerDialog::ItemPickerDialog() : Window(QStringLiteral("item_picker_dialog
     set_escape_closes(true);
     set_centred(true);
     set_drag_anywhere(true);
-    setWindowFlag(Qt::FramelessWindowHint, true);
+    // No caption: the orange label is the dialog's head, and it moves by any point.
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     control<QLabel>(QStringLiteral("标签1"))->setFont(pixel_font(24));
 }
 

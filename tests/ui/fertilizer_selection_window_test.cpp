@@ -121,6 +121,19 @@ TEST_F(FertilizerSelectionTest, APriceOfTwoTwentyFiveShowsRoundedButForNitrogen)
     EXPECT_EQ(box(FormulaSlotId::potassium, SlotBoxRole::price), "2.3");
 }
 
+TEST_F(FertilizerSelectionTest, ACategoryWithoutProductsGivesAnEmptySlot) {
+    WindowManager::instance().close_all_windows_now();
+    settle();
+    execute(QStringLiteral("delete from 肥料 where 类别='微量元素'"));
+    window = open<FertilizerSelectionWindow>();
+    EXPECT_EQ(window->slot_combo(FormulaSlotId::trace_a)->count(), 0);
+    switch_on(FormulaSlotId::trace_a);
+    EXPECT_EQ(state().formula.trace_a_off, 0);
+    EXPECT_EQ(state().formula.trace_a_product, "");
+    EXPECT_EQ(box(FormulaSlotId::trace_a, SlotBoxRole::price), "0");
+    EXPECT_EQ(box(FormulaSlotId::trace_a, SlotBoxRole::dose), "");
+}
+
 TEST_F(FertilizerSelectionTest, ThePickerChoosesTheProductAndEscReReadsTheBoxes) {
     switch_on(FormulaSlotId::compound_b);
     pick(FormulaSlotId::compound_b, 1);
