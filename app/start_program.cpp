@@ -5,7 +5,6 @@
 #include "app/main_window.h"
 #include "common/home_window.h"
 #include "common/program_state.h"
-#include "formula/formula_sale_links.h"
 #include "formula/receipt_printing.h"
 #include "platform/ui_setup.h"
 #include "platform/window_manager.h"
@@ -16,7 +15,6 @@ namespace korvelin {
 void register_work_windows() {
     // The back office slots in here once its window is part of the program; until then its
     // button keeps the main window.
-    set_formula_home_opener([] { open_main_window(); });
     set_work_window_opener(WorkArea::direct_sale, [] { return open<SalesWindow>(); });
     set_home_window_opener([] { open_main_window(); });
     register_receipt_printing();

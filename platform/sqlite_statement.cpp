@@ -65,6 +65,7 @@ void SqliteStatement::prepare(const QString& text, const SqlValues& values) {
     }
     const QByteArray utf8 = to_sqlite_statement(text).toUtf8();
     const char* tail = nullptr;
+    if (connection_) connection_->preparing_statement();
     if (sqlite3_prepare_v2(db_, utf8.constData(), int(utf8.size()), &stmt_, &tail) != SQLITE_OK) {
         stmt_ = nullptr;
         set_error(text_of(sqlite3_errmsg(db_)));
@@ -73,6 +74,24 @@ void SqliteStatement::prepare(const QString& text, const SqlValues& values) {
     if (!stmt_) {
         set_error(QStringLiteral("empty statement"));
         return;
+    }
+    if (connection_ && !sqlite3_stmt_readonly(stmt_)) {
+        bool schema_changed = false;
+        if (!connection_->prepare_for_write(&schema_changed)) {
+            set_error(connection_->last_error());
+            return;
+        }
+        // Prepared before the checks existed, the statement would not run them.
+        if (schema_changed) {
+            sqlite3_finalize(stmt_);
+            stmt_ = nullptr;
+            if (sqlite3_prepare_v2(db_, utf8.constData(), int(utf8.size()), &stmt_, &tail) !=
+                SQLITE_OK) {
+                stmt_ = nullptr;
+                set_error(text_of(sqlite3_errmsg(db_)));
+                return;
+            }
+        }
     }
     if (tail && QByteArray(tail).trimmed().size() > 0 && QByteArray(tail).trimmed() != ";") {
         set_error(QStringLiteral("only one statement may be run at a time"));

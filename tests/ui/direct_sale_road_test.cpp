@@ -9,7 +9,6 @@
 #include "common/date_texts.h"
 #include "common/home_window.h"
 #include "formula/formula_bill_window.h"
-#include "formula/formula_sale_links.h"
 #include "main_window_fixture.h"
 #include "sales/sales_window.h"
 
@@ -33,7 +32,6 @@ TEST_F(MainWindowTest, DirectSaleButtonOpensTheSalesWindowUnderASaleNumberAndBac
     EXPECT_EQ(find_window<SalesWindow>(), nullptr);
     EXPECT_NE(find_window<MainWindow>(), nullptr);
     set_home_window_opener({});
-    set_formula_home_opener({});
     set_formula_bill_printer({});
     set_date_time_clock({});
 }
