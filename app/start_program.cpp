@@ -5,6 +5,7 @@
 #include "app/main_window.h"
 #include "common/home_window.h"
 #include "common/program_state.h"
+#include "formula/soil_test_window.h"
 #include "formula/formula_sale_links.h"
 #include "platform/ui_setup.h"
 #include "platform/window_manager.h"
@@ -15,7 +16,9 @@ namespace korvelin {
 void register_work_windows() {
     // The back office slots in here once its window is part of the program; until then its
     // button keeps the main window.
+    set_work_window_opener(WorkArea::formula_sale, [] { return open<SoilTestWindow>(); });
     set_formula_home_opener([] { open_main_window(); });
+    set_soil_test_return([](const QString& id_card) { reopen_soil_test_window(id_card); });
     set_work_window_opener(WorkArea::direct_sale, [] { return open<SalesWindow>(); });
     set_home_window_opener([] { open_main_window(); });
 }
