@@ -11,6 +11,7 @@
 #include "data/database_files.h"
 #include "formula/formula_bill_window.h"
 #include "formula/formula_computation.h"
+#include "common/home_window.h"
 #include "formula/formula_sale_links.h"
 #include "formula/item_picker_dialog.h"
 #include "platform/dialogs.h"
@@ -226,12 +227,12 @@ void FertilizerSelectionWindow::return_to_soil_test() {
 }
 
 void FertilizerSelectionWindow::fertilizer_selection_home_clicked() {
-    open_formula_home();
+    open_home_window();
     close_window();
 }
 
 bool FertilizerSelectionWindow::close_requested() {
-    open_formula_home();
+    open_home_window();
     return true;
 }
 

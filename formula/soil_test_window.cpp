@@ -12,6 +12,7 @@
 
 #include "common/control_events.h"
 #include "common/date_texts.h"
+#include "common/home_window.h"
 #include "common/notice_dialogs.h"
 #include "common/picker_request.h"
 #include "common/program_state.h"
@@ -22,7 +23,6 @@
 #include "formula/crop_picker_dialog.h"
 #include "formula/engine/nutrient_need.h"
 #include "formula/fertilizer_selection_window.h"
-#include "formula/formula_sale_links.h"
 #include "formula/irrigation_dialog.h"
 #include "formula/soil_test_rules.h"
 #include "platform/dialog_combo_box.h"
@@ -498,12 +498,12 @@ void SoilTestWindow::choose_formula_clicked() {
 }
 
 void SoilTestWindow::leave_for_home() {
-    open_formula_home();
+    open_home_window();
     close_window();
 }
 
 bool SoilTestWindow::close_requested() {
-    open_formula_home();
+    open_home_window();
     return true;
 }
 

@@ -5,7 +5,7 @@
 #include <QTest>
 
 #include "common/notice_dialogs.h"
-#include "formula/formula_sale_links.h"
+#include "common/home_window.h"
 #include "common/window_geometry.h"
 #include "platform/picture_button.h"
 #include "support/modal_helper.h"
@@ -18,7 +18,7 @@ void SoilTestWindowTest::SetUp() {
     state().shell.database_file = kSalesDatabaseFile;
     set_date_time_clock([] { return QDateTime(QDate(2024, 3, 7), QTime(10, 0, 0)); });
     WindowManager::instance().set_process_exit([this](int) { ++program_ends; });
-    set_formula_home_opener([this] { ++homes_opened; });
+    set_home_window_opener([this] { ++homes_opened; });
     ASSERT_TRUE(db.connect(folder.sales_database(), kDatabasePassword));
     // The main window writes config.ini before any work window opens.
     ASSERT_TRUE(write_default_config());
@@ -27,7 +27,7 @@ void SoilTestWindowTest::SetUp() {
 void SoilTestWindowTest::TearDown() {
     WindowManager::instance().close_all_windows_now();
     WindowManager::instance().set_process_exit(nullptr);
-    set_formula_home_opener({});
+    set_home_window_opener({});
     set_date_time_clock({});
     free_program_variables();
 }
