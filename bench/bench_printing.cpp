@@ -11,6 +11,7 @@
 #include <string>
 
 #include "common/program_state.h"
+#include "formula/receipt_printing.h"
 #include "platform/grid_print.h"
 #include "platform/grid_widget.h"
 #include "platform/printer_unit.h"
@@ -73,8 +74,30 @@ void BM_GridListToPdf(benchmark::State& st) {
     }
 }
 
+// A 20-line thermal receipt laid out and printed into a PDF (target: at most 50 ms).
+void BM_ThermalReceiptToPdf(benchmark::State& st) {
+    korvelin::ProgramState& s = korvelin::state();
+    s.settings.shop_name = QStringLiteral("丰收农资");
+    s.settings.shop_phone = QStringLiteral("0371-6666888");
+    s.session.current_operator = QStringLiteral("李四");
+    s.bill = {};
+    for (int i = 0; i < 20; ++i) {
+        s.bill.bill_products << QStringLiteral("复合肥%1号").arg(i);
+        s.bill.bill_list_prices << QStringLiteral("3.2");
+        s.bill.bill_sale_prices << QStringLiteral("3");
+        s.bill.bill_weights << QStringLiteral("80");
+        s.bill.bill_bag_counts << QStringLiteral("2");
+    }
+    QTemporaryDir dir;
+    korvelin::PrinterUnit printer;
+    printer.set_pdf_output(dir.filePath(QStringLiteral("receipt.pdf")));
+    const korvelin::ReceiptCustomer customer{QStringLiteral("20211205140309"), {}, {}, {}};
+    for (auto _ : st) korvelin::print_thermal_receipt(printer, customer);
+}
+
 }  // namespace
 
+BENCHMARK(BM_ThermalReceiptToPdf)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GridListPreview)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GridListToPdf)->Unit(benchmark::kMillisecond);
 

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "platform/dialog_combo_box.h"
+#include "platform/grid_widget.h"
 #include "platform/picture_button.h"
 
 namespace korvelin {
@@ -24,6 +25,7 @@ void register_platform_widgets() {
     static const bool registered = [] {
         register_picture_button();
         register_dialog_combo_box();
+        register_grid_widget();
         return true;
     }();
     (void)registered;

@@ -182,6 +182,10 @@ bool write_entries(const QString& file, const QString& section, const KeyValue* 
             bytes.append(ini.lines[i].toUtf8());
         bytes.append(newline);
     }
+    // Every window writes the shared geometry at each opening, mostly unchanged: an unchanged
+    // file costs no rewrite and no wait for the disk.
+    if (QFile current(file); current.open(QIODevice::ReadOnly) && current.readAll() == bytes)
+        return true;
     QSaveFile out(file);
     if (!out.open(QIODevice::WriteOnly)) return false;
     if (out.write(bytes) != bytes.size()) return false;

@@ -25,7 +25,8 @@ double number_of(const QString& text) {
 }  // namespace
 
 QString pdf_text(const QString& path, int page) {
-    QStringList arguments{QStringLiteral("-enc"), QStringLiteral("UTF-8")};
+    // -raw keeps the order in which the texts were drawn: columns of cells are not regrouped.
+    QStringList arguments{QStringLiteral("-raw"), QStringLiteral("-enc"), QStringLiteral("UTF-8")};
     if (page > 0)
         arguments << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l")
                   << QString::number(page);

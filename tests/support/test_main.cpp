@@ -1,18 +1,30 @@
+// The main of every test program. Tests of plain code (KORVELIN_TEST_WITHOUT_WINDOWS) get a core
+// application, the others a GUI one with the program's exit routine registered as at start-up.
 #include <gtest/gtest.h>
 
+#include "support/critical_messages.h"
+
+#ifdef KORVELIN_TEST_WITHOUT_WINDOWS
+#include <QCoreApplication>
+#else
 #include <QApplication>
 
 #include "common/program_state.h"
 #include "platform/window_manager.h"
-#include "support/critical_messages.h"
+#endif
 
 int main(int argc, char** argv) {
+#ifdef KORVELIN_TEST_WITHOUT_WINDOWS
+    // Adopts the environment's locale as the program does, for the comma-decimal run.
+    QCoreApplication app(argc, argv);
+#else
     // Test discovery runs the binary too; without a display QApplication would abort.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    korvelin::testing::fail_tests_on_critical_messages();
     // As at start-up: ending the program releases the program-wide variables.
     korvelin::WindowManager::instance().set_exit_routine(korvelin::free_program_variables);
+#endif
+    korvelin::testing::fail_tests_on_critical_messages();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -28,6 +28,10 @@
 #include "app/user_admin_window.h"
 #include "common/notice_dialogs.h"
 #include "common/program_state.h"
+#include "formula/fertilizer_selection_window.h"
+#include "formula/formula_bill_window.h"
+#include "formula/item_picker_dialog.h"
+#include "platform/grid_widget.h"
 #include "platform/window.h"
 #include "support/temp_program_folder.h"
 
@@ -58,6 +62,7 @@ const QMetaObject* radio_button = &QRadioButton::staticMetaObject;
 const QMetaObject* group_box = &QGroupBox::staticMetaObject;
 const QMetaObject* combo_box = &QComboBox::staticMetaObject;
 const QMetaObject* list_widget = &QListWidget::staticMetaObject;
+const QMetaObject* grid = &GridWidget::staticMetaObject;
 
 const std::vector<WindowRow>& windows() {
     static const std::vector<WindowRow> rows = {
@@ -76,6 +81,14 @@ const std::vector<WindowRow>& windows() {
         {"NoticeDialog", make<NoticeDialog>(), {{"透明标签1", label}, {"图形按钮1", push_button}}},
         {"ConfirmDialog", make<ConfirmDialog>(),
          {{"透明标签1", label}, {"透明标签2", label}, {"透明标签3", label}}},
+        // The slots' own controls come from the slot table; the selection window's tests reach
+        // every one of them.
+        {"FertilizerSelectionWindow", make<FertilizerSelectionWindow>(),
+         {{"图形按钮17", tool_button}, {"图形按钮18", tool_button}, {"图形按钮19", tool_button},
+          {"组合框1三元肥", combo_box}, {"编辑框三元肥价格", line_edit}}},
+        {"FormulaBillWindow", make<FormulaBillWindow>(),
+         {{"高级表格", grid}, {"按钮1", push_button}, {"按钮2", push_button}, {"按钮3", push_button}}},
+        {"ItemPickerDialog", make<ItemPickerDialog>(), {{"标签1", label}, {"单选框模板", radio_button}}},
     };
     return rows;
 }

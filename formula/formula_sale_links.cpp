@@ -1,0 +1,20 @@
+#include "formula/formula_sale_links.h"
+
+namespace korvelin {
+
+namespace {
+
+SoilTestReturn& soil_test_return() {
+    static SoilTestReturn reopen;
+    return reopen;
+}
+
+}  // namespace
+
+void set_soil_test_return(SoilTestReturn reopen) { soil_test_return() = std::move(reopen); }
+
+void return_to_soil_test_window(const QString& id_card) {
+    if (soil_test_return()) soil_test_return()(id_card);
+}
+
+}  // namespace korvelin

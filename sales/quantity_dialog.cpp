@@ -1,0 +1,137 @@
+#include "sales/quantity_dialog.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <cmath>
+
+#include "common/control_events.h"
+#include "common/number_box.h"
+#include "common/program_state.h"
+#include "common/text_conventions.h"
+#include "common/window_database.h"
+#include "data/database_files.h"
+#include "platform/dialogs.h"
+#include "platform/program_folder.h"
+#include "platform/window_manager.h"
+#include "sales/sales_window.h"
+
+namespace korvelin {
+
+namespace {
+
+const QString kWholePackage = QStringLiteral("真");
+const QString kLooseWeight = QStringLiteral("假");
+
+double number_of(const QString& text) { return text_to_number(text.toStdString()); }
+QString text_of(double value) { return QString::fromStdString(number_to_text(value)); }
+
+}  // namespace
+
+QuantityDialog::QuantityDialog() : Window(QStringLiteral("quantity_dialog")) {
+    set_centred(true);
+    set_escape_closes(true);
+    accept_decimal_numbers(box(QStringLiteral("编辑框_数量")));
+    accept_decimal_numbers(box(QStringLiteral("编辑框_销售单价")));
+    connect(box(QStringLiteral("编辑框_数量")), &QLineEdit::textChanged, this, [this] { recompute_quantity(); });
+    connect(box(QStringLiteral("编辑框_销售单价")), &QLineEdit::textChanged, this,
+            [this] { recompute_quantity(); });  // sale_price_changed
+    connect(control<QCheckBox>(QStringLiteral("选择框1")), &QCheckBox::clicked, this,
+            [this] { whole_package_clicked(); });
+    connect(control<QPushButton>(QStringLiteral("按钮_添加")), &QPushButton::clicked, this, [this] { ok_clicked(); });
+    connect(control<QPushButton>(QStringLiteral("按钮_返回")), &QPushButton::clicked, this,
+            [this] { close_window(); });  // quantity_back_clicked
+}
+
+QLineEdit* QuantityDialog::box(const QString& name) { return control<QLineEdit>(name); }
+
+void QuantityDialog::created() {
+    if (!connect_or_end(数据库连接1, program_folder() + state().shell.database_file, kDatabasePassword, {&记录集1},
+                        kAttachFailedMessage))
+        return;
+    const ChosenProduct& chosen = state().chosen;
+    put_text(box(QStringLiteral("编辑框_库存")), chosen.chosen_product_stock);
+    put_text(box(QStringLiteral("编辑框_包装")), chosen.chosen_product_package);
+    put_text(box(QStringLiteral("编辑框_单价")), chosen.chosen_product_price);
+    put_text(box(QStringLiteral("编辑框_商品名称")), chosen.chosen_product_name);
+    put_text(box(QStringLiteral("编辑框_销售单价")), chosen.chosen_product_price);
+    put_text(box(QStringLiteral("编辑框_商品类别")), chosen.chosen_product_category);
+    box(QStringLiteral("编辑框_数量"))->setFocus();
+    if (记录集1.open(QStringLiteral("select * from 肥料 where 名称 = ? "), RecordSet::kStatement,
+                    {chosen.chosen_product_name}))
+        state().chosen.chosen_product_whole_package = 记录集1.field(QStringLiteral("zhengbzh"));
+    control<QCheckBox>(QStringLiteral("选择框1"))
+        ->setChecked(state().chosen.chosen_product_whole_package == kWholePackage);
+    recompute_quantity();
+}
+
+void QuantityDialog::whole_package_clicked() {
+    ChosenProduct& chosen = state().chosen;
+    const bool whole = control<QCheckBox>(QStringLiteral("选择框1"))->isChecked();
+    chosen.chosen_product_whole_package = whole ? kWholePackage : kLooseWeight;
+    state().shell.last_sql = QStringLiteral("update 肥料 set zhengbzh=?where 名称=?");
+    if (!记录集1.open(state().shell.last_sql, RecordSet::kStatement,
+                     {chosen.chosen_product_whole_package, chosen.chosen_product_name}))
+        message_box(QStringLiteral("保存失败：") + 记录集1.last_error());
+    recompute_quantity();
+}
+
+void QuantityDialog::recompute_quantity() {
+    ProgramState& s = state();
+    QLineEdit* packages_box = box(QStringLiteral("编辑框_包装数"));
+    QLineEdit* whole_weight_box = box(QStringLiteral("编辑框_整销重量"));
+    QLineEdit* amount_box = box(QStringLiteral("编辑框_金额"));
+    const double package = number_of(box(QStringLiteral("编辑框_包装"))->text());
+    // A quantity of 0 or less is no quantity at all.
+    const double quantity = std::max(0.0, number_of(box(QStringLiteral("编辑框_数量"))->text()));
+    const double price = number_of(box(QStringLiteral("编辑框_销售单价"))->text());
+    const bool whole = s.chosen.chosen_product_whole_package == kWholePackage;
+    whole_weight_box->setVisible(whole);
+    control<QLabel>(QStringLiteral("标签12"))->setVisible(whole);
+    if (package <= 0) {
+        // Nothing can be counted in packages of no size: nothing computed, no line can be added.
+        packages_box->clear();
+        whole_weight_box->clear();
+        amount_box->clear();
+        s.entered.entered_weight.clear();
+        return;
+    }
+    if (whole) {
+        double packages = std::trunc(quantity / package);
+        if (std::fabs(std::fmod(quantity, package)) > kTolerance) packages += 1;
+        put_text(packages_box, text_of(packages));
+        put_text(whole_weight_box, text_of(number_of(packages_box->text()) * package));
+        s.entered.entered_weight = whole_weight_box->text();
+        put_text(amount_box, text_of(round_half_away(number_of(whole_weight_box->text()) * price, 1)));
+    } else {
+        put_text(packages_box, text_of(round_half_away(quantity / package, 2)));
+        put_text(amount_box, text_of(round_half_away(quantity * price, 1)));
+        s.entered.entered_weight = box(QStringLiteral("编辑框_数量"))->text();
+    }
+    const double stock = number_of(s.chosen.chosen_product_stock);
+    if (number_of(packages_box->text()) - stock > kTolerance) {
+        message_box(kStockShortMessage);
+        put_text(box(QStringLiteral("编辑框_数量")), QString());
+        return;
+    }
+    put_text(box(QStringLiteral("编辑框_库存")), text_of(stock - number_of(packages_box->text())));
+}
+
+void QuantityDialog::ok_clicked() {
+    const QString quantity = box(QStringLiteral("编辑框_数量"))->text();
+    const bool no_quantity = quantity.isEmpty() || number_of(quantity) <= 0 ||
+                             number_of(box(QStringLiteral("编辑框_包装"))->text()) <= 0;
+    if (!no_quantity && number_of(box(QStringLiteral("编辑框_销售单价"))->text()) < 0) {
+        message_box(QStringLiteral("销售单价不能小于0"));
+        box(QStringLiteral("编辑框_销售单价"))->setFocus();
+        return;
+    }
+    if (!no_quantity) {
+        if (auto* sales = find_window<SalesWindow>()) sales->quantity_ok_clicked(*this);
+    }
+    close_window();
+}
+
+}  // namespace korvelin

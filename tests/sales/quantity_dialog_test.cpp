@@ -1,0 +1,112 @@
+// The quantity dialog's arithmetic on every keystroke, the stock test and the whole-package box.
+
+#include "support/comma_decimal_locale.h"
+
+#include "sales_fixture.h"
+
+namespace korvelin::testing {
+namespace {
+
+using QuantityDialogTest = SalesTest;
+
+void choose(const QString& package, const QString& stock, const QString& whole) {
+    ChosenProduct& c = state().chosen;
+    c.chosen_product_name = QStringLiteral("尿素");
+    c.chosen_product_category = QStringLiteral("氮肥品种");
+    c.chosen_product_price = QStringLiteral("3.35");
+    c.chosen_product_package = package;
+    c.chosen_product_stock = stock;
+    c.chosen_product_whole_package = whole;
+}
+
+TEST_F(QuantityDialogTest, PackagesAmountAndStockFollowEveryKeystroke) {
+    const struct {
+        bool whole;
+        const char* package;
+        const char* quantity;
+        const char* packages;
+        const char* amount;
+        const char* weight;
+        const char* stock_left;
+    } cases[] = {
+        {true, "40", "50", "2", "268", "80", "98"},
+        {true, "40", "80", "2", "268", "80", "98"},
+        {false, "40", "50", "1.25", "167.5", "50", "98.75"},
+        {false, "25", "10", "0.4", "33.5", "10", "99.6"},
+        {false, "0", "10", "", "", "", "100"},  // a package of no size computes nothing
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.package) + " " + c.quantity);
+        ASSERT_TRUE(db.execute("update 肥料 set zhengbzh=? where 名称='尿素'",
+                               {c.whole ? QStringLiteral("真") : QStringLiteral("假")}));
+        choose(QString::fromLatin1(c.package), QStringLiteral("100"), QString());
+        auto dialog = when_window_opens<QuantityDialog>([&](QuantityDialog& d) {
+            QTest::keyClicks(d.box(QStringLiteral("编辑框_数量")), QString::fromLatin1(c.quantity));
+            EXPECT_EQ(d.box(QStringLiteral("编辑框_包装数"))->text(), QString::fromLatin1(c.packages));
+            EXPECT_EQ(d.box(QStringLiteral("编辑框_金额"))->text(), QString::fromLatin1(c.amount));
+            EXPECT_EQ(state().entered.entered_weight, QString::fromLatin1(c.weight));
+            EXPECT_EQ(d.box(QStringLiteral("编辑框_库存"))->text(), QString::fromLatin1(c.stock_left));
+            EXPECT_EQ(d.box(QStringLiteral("编辑框_整销重量"))->isVisible(), c.whole);
+            QTest::mouseClick(d.control<QPushButton>(QStringLiteral("按钮_返回")), Qt::LeftButton);
+        });
+        open_modal<QuantityDialog>();
+        settle();
+    }
+}
+
+TEST_F(QuantityDialogTest, MoreThanTheStockIsRefusedAndTheQuantityEmptied) {
+    choose(QStringLiteral("40"), QStringLiteral("10"), QStringLiteral("假"));
+    auto dialog = when_window_opens<QuantityDialog>([&](QuantityDialog& d) {
+        QTest::keyClicks(d.box(QStringLiteral("编辑框_数量")), "500");
+        EXPECT_EQ(dialogs.last_text(), QStringLiteral("库存不够！"));
+        EXPECT_EQ(d.box(QStringLiteral("编辑框_数量"))->text(), QString());
+        EXPECT_EQ(d.box(QStringLiteral("编辑框_库存"))->text(), QStringLiteral("10"));
+        QTest::mouseClick(d.control<QPushButton>(QStringLiteral("按钮_返回")), Qt::LeftButton);
+    });
+    open_modal<QuantityDialog>();
+}
+
+TEST_F(QuantityDialogTest, WholePackageBoxIsKeptInTheCatalogueAtOnce) {
+    choose(QStringLiteral("40"), QStringLiteral("10"), QStringLiteral("假"));
+    auto dialog = when_window_opens<QuantityDialog>([&](QuantityDialog& d) {
+        EXPECT_FALSE(d.control<QCheckBox>(QStringLiteral("选择框1"))->isChecked());
+        QTest::mouseClick(d.control<QCheckBox>(QStringLiteral("选择框1")), Qt::LeftButton);
+        QTest::mouseClick(d.control<QPushButton>(QStringLiteral("按钮_返回")), Qt::LeftButton);
+    });
+    open_modal<QuantityDialog>();
+    RecordSet rs;
+    rs.attach(db);
+    rs.open("select zhengbzh from 肥料 where 名称='尿素'");
+    EXPECT_EQ(rs.field("zhengbzh"), QStringLiteral("真"));
+    EXPECT_EQ(state().chosen.chosen_product_whole_package, QStringLiteral("真"));
+}
+
+TEST_F(QuantityDialogTest, NumberBoxesTakeADecimalPointUnderACommaLocale) {
+    CommaDecimalLocale comma;
+    ASSERT_TRUE(comma.ok()) << comma.why_not();
+    choose(QStringLiteral("25"), QStringLiteral("10"), QStringLiteral("假"));
+    auto dialog = when_window_opens<QuantityDialog>([&](QuantityDialog& d) {
+        QTest::keyClicks(d.box(QStringLiteral("编辑框_数量")), "12.5a,-");
+        EXPECT_EQ(d.box(QStringLiteral("编辑框_数量"))->text(), QStringLiteral("12.5"));
+        EXPECT_EQ(d.box(QStringLiteral("编辑框_包装数"))->text(), QStringLiteral("0.5"));
+        QTest::mouseClick(d.control<QPushButton>(QStringLiteral("按钮_返回")), Qt::LeftButton);
+    });
+    open_modal<QuantityDialog>();
+}
+
+TEST_F(QuantityDialogTest, NegativeSalePriceKeepsTheDialogOpenOnThePrice) {
+    open_sales();
+    ASSERT_TRUE(db.execute("update 肥料 set Price='-1' where 名称='小包肥'"));
+    with_dialog(QStringLiteral("小包肥"), [&](QuantityDialog& d) {
+        QTest::keyClicks(d.box(QStringLiteral("编辑框_数量")), "2");
+        QTest::mouseClick(d.control<QPushButton>(QStringLiteral("按钮_添加")), Qt::LeftButton);
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(d.focusWidget(), d.box(QStringLiteral("编辑框_销售单价")));
+        QTest::mouseClick(d.control<QPushButton>(QStringLiteral("按钮_返回")), Qt::LeftButton);
+    });
+    EXPECT_EQ(grid().row_count(), 1);
+    EXPECT_EQ(dialogs.last_text(), QStringLiteral("销售单价不能小于0"));
+}
+
+}  // namespace
+}  // namespace korvelin::testing

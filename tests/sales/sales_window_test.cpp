@@ -1,0 +1,106 @@
+// The sales window: categories and products, lines from the quantity dialog with a totals row,
+// deleting lines, and the grid's layout.
+
+#include <QComboBox>
+
+#include "sales_fixture.h"
+
+namespace korvelin::testing {
+namespace {
+
+using SalesWindowTest = SalesTest;
+
+TEST_F(SalesWindowTest, OpensWithCategoriesProductsAndAnEmptySale) {
+    open_sales();
+    auto* combo = sales->control<QComboBox>(QStringLiteral("组合框_商品类别选择"));
+    ASSERT_GE(combo->count(), 2);
+    EXPECT_EQ(combo->itemText(0), QStringLiteral("全部商品"));
+    EXPECT_EQ(combo->itemText(1), QStringLiteral("其他"));  // the query's order, reversed
+    EXPECT_NE(product(QStringLiteral("尿素")), nullptr);
+    EXPECT_EQ(grid().row_count(), 1);
+    EXPECT_EQ(row(0), QStringList({"序号", "商品名称", "包装(公斤/袋)", "袋数(袋)", "总用量(公斤)", "单价(元/公斤)",
+                                   "应收(元)", "实收(元)", "库存)", "销售单价)"}));
+    EXPECT_TRUE(sales->control<QPushButton>(QStringLiteral("按钮3"))->isEnabled());
+    combo->setCurrentIndex(combo->findText(QStringLiteral("氮肥品种")));
+    sales->sales_category_chosen();
+    EXPECT_NE(product(QStringLiteral("尿素")), nullptr);
+    EXPECT_EQ(product(QStringLiteral("小包肥")), nullptr);
+}
+
+TEST_F(SalesWindowTest, ColumnWidthsFillTheGrid) {
+    open_sales();
+    state().layout.sales_grid_offset = 0;
+    grid().resize(800, 400);
+    sales->setup_sales_grid();
+    const int widths[] = {40, 181, 117, 75, 117, 117, 75, 75, 0, 0};
+    for (int c = 0; c < 10; ++c) {
+        SCOPED_TRACE(c);
+        EXPECT_EQ(grid().column_width(c), widths[c]);
+    }
+}
+
+TEST_F(SalesWindowTest, LooseAndWholePackageLinesWithTotals) {
+    open_sales();
+    add_line(QStringLiteral("尿素"), QStringLiteral("50"));
+    add_line(QStringLiteral("小包肥"), QStringLiteral("3"), QStringLiteral("3.2"));
+    ASSERT_EQ(grid().row_count(), 4);
+    EXPECT_EQ(row(1), QStringList({"1", "尿素", "40.0000", "1.25", "50", "2.4", "120", "120", "18.75", "2.4"}));
+    EXPECT_EQ(row(2), QStringList({"2", "小包肥", "1.0000", "3", "3", "3.5", "11", "10", "7", "3.2"}));
+    EXPECT_EQ(row(3), QStringList({"", "合计", "——", "4.25", "53", "——", "131", "130", "", ""}));
+    EXPECT_EQ(grid().cell_style(1, 1).text_color, QColor(0, 0, 255));
+    EXPECT_TRUE(grid().cell_style(3, 1).bold);
+    EXPECT_EQ(grid().cell_style(3, 7).text_color, QColor(255, 0, 0));
+
+    // Whole packages: 50 kg of 40 kg bags is 2 bags, 80 kg.
+    with_dialog(QStringLiteral("尿素"), [](QuantityDialog& d) {
+        QTest::mouseClick(d.control<QCheckBox>(QStringLiteral("选择框1")), Qt::LeftButton);
+        QTest::keyClicks(d.box(QStringLiteral("编辑框_数量")), "50");
+        QTest::mouseClick(d.control<QPushButton>(QStringLiteral("按钮_添加")), Qt::LeftButton);
+    });
+    EXPECT_EQ(row(3), QStringList({"3", "尿素", "40.0000", "2", "80", "2.4", "192", "192", "18", "2.4"}));
+    EXPECT_EQ(grid().text(4, 4), QStringLiteral("133"));
+}
+
+TEST_F(SalesWindowTest, EmptyZeroOrNegativeQuantityAddsNoLine) {
+    open_sales();
+    for (const char* quantity : {"", "0", "0.0"}) {
+        SCOPED_TRACE(quantity);
+        add_line(QStringLiteral("尿素"), QString::fromLatin1(quantity));
+        EXPECT_EQ(grid().row_count(), 1);
+    }
+}
+
+TEST_F(SalesWindowTest, DeletingLinesNeverTakesTheTotalsRowOrAnUnselectedLine) {
+    open_sales();
+    add_line(QStringLiteral("小包肥"), QStringLiteral("1"));
+    add_line(QStringLiteral("小包肥"), QStringLiteral("2"));
+    add_line(QStringLiteral("小包肥"), QStringLiteral("3"));
+    // The totals row alone: nothing goes.
+    grid().select_range(CellRange{4, 0, 4, 7});
+    press(QStringLiteral("删除"));
+    ASSERT_EQ(grid().row_count(), 5);
+    EXPECT_EQ(grid().text(4, 3), QStringLiteral("6"));
+    // The last line with the totals row: only that line goes.
+    grid().select_range(CellRange{3, 0, 4, 7});
+    press(QStringLiteral("删除"));
+    ASSERT_EQ(grid().row_count(), 4);
+    EXPECT_EQ(grid().text(2, 4), QStringLiteral("2"));
+    EXPECT_EQ(grid().text(3, 3), QStringLiteral("3"));
+    // The first line: the other is renumbered 1.
+    grid().select_range(CellRange{1, 0, 1, 7});
+    press(QStringLiteral("删除"));
+    ASSERT_EQ(grid().row_count(), 3);
+    EXPECT_EQ(row(1).mid(0, 5), QStringList({"1", "小包肥", "1.0000", "2", "2"}));
+    EXPECT_EQ(grid().text(2, 1), QStringLiteral("合计"));
+}
+
+TEST_F(SalesWindowTest, DeleteOnAnEmptySaleAppendsZeroTotals) {
+    open_sales();
+    grid().set_current_cell(0, 0);
+    press(QStringLiteral("删除"));
+    ASSERT_EQ(grid().row_count(), 2);
+    EXPECT_EQ(row(1).mid(0, 8), QStringList({"", "合计", "——", "0", "0", "——", "0", "0"}));
+}
+
+}  // namespace
+}  // namespace korvelin::testing
