@@ -8,6 +8,7 @@
 #include "app/window_title.h"
 #include "common/home_window.h"
 #include "common/program_state.h"
+#include "formula/receipt_printing.h"
 #include "platform/ui_setup.h"
 #include "platform/window_manager.h"
 #include "sales/back_office_window.h"
@@ -20,6 +21,7 @@ void register_work_windows() {
     // an opener keeps its button on the main window.
     set_work_window_opener(WorkArea::direct_sale, [] { return open<SalesWindow>(); });
     set_home_window_opener([] { open_main_window(); });
+    register_receipt_printing();
     set_work_window_opener(WorkArea::back_office, [] { return open<BackOfficeWindow>(); });
     set_back_office_action(BackOfficeAction::rebuild_title, [](BackOfficeWindow&) { build_window_title(); });
     set_back_office_action(BackOfficeAction::about, [](BackOfficeWindow&) { open_modal<AboutWindow>(); });

@@ -58,12 +58,15 @@ void SqliteStatement::set_error(const QString& message) {
     if (report_failures_ && connection_) connection_->statement_failed(message);
 }
 
-void SqliteStatement::prepare(const QString& text, const SqlValues& values) {
+void SqliteStatement::prepare(const QString& text, const SqlValues& given) {
     if (!db_) {
         set_error(QStringLiteral("database not connected"));
         return;
     }
-    const QByteArray utf8 = to_sqlite_statement(text).toUtf8();
+    QString statement = to_sqlite_statement(text);
+    SqlValues values = given;
+    convert_date_comparisons(&statement, &values);
+    const QByteArray utf8 = statement.toUtf8();
     const char* tail = nullptr;
     if (connection_) connection_->preparing_statement();
     if (sqlite3_prepare_v2(db_, utf8.constData(), int(utf8.size()), &stmt_, &tail) != SQLITE_OK) {
