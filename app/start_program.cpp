@@ -2,22 +2,31 @@
 
 #include <QApplication>
 
+#include "app/about_window.h"
 #include "app/main_window.h"
+#include "app/user_admin_window.h"
+#include "app/window_title.h"
 #include "common/home_window.h"
 #include "common/program_state.h"
-#include "formula/formula_sale_links.h"
+#include "formula/receipt_printing.h"
 #include "platform/ui_setup.h"
 #include "platform/window_manager.h"
+#include "sales/back_office_window.h"
 #include "sales/sales_window.h"
 
 namespace korvelin {
 
 void register_work_windows() {
-    // The back office slots in here once its window is part of the program; until then its
-    // button keeps the main window.
-    set_formula_home_opener([] { open_main_window(); });
+    // Each work area slots in here as its windows become part of the program; an area without
+    // an opener keeps its button on the main window.
     set_work_window_opener(WorkArea::direct_sale, [] { return open<SalesWindow>(); });
     set_home_window_opener([] { open_main_window(); });
+    register_receipt_printing();
+    set_work_window_opener(WorkArea::back_office, [] { return open<BackOfficeWindow>(); });
+    set_back_office_action(BackOfficeAction::rebuild_title, [](BackOfficeWindow&) { build_window_title(); });
+    set_back_office_action(BackOfficeAction::about, [](BackOfficeWindow&) { open_modal<AboutWindow>(); });
+    set_back_office_action(BackOfficeAction::user_admin,
+                           [](BackOfficeWindow& back_office) { open<UserAdminWindow>(&back_office); });
 }
 
 void prepare_program() {

@@ -28,6 +28,19 @@ static void BM_OpenKeyAndReadOneRow(benchmark::State& st) {
 }
 BENCHMARK(BM_OpenKeyAndReadOneRow)->Unit(benchmark::kMicrosecond);
 
+// A window's first write: the connection adds its number-column checks, then one update runs.
+static void BM_OpenKeyAndWriteOneRow(benchmark::State& st) {
+    testing::TempProgramFolder folder;
+    if (!folder.ok()) return st.SkipWithError("no database");
+    for (auto _ : st) {
+        DatabaseConnection conn;
+        if (!conn.connect(folder.sales_database(), kDatabasePassword) ||
+            !conn.execute("update 肥料 set kucun=?where 名称=?", {" 3", "尿素"}))
+            return st.SkipWithError("write failed");
+    }
+}
+BENCHMARK(BM_OpenKeyAndWriteOneRow)->Unit(benchmark::kMicrosecond);
+
 // Grows the movement records by count sale rows of one product, in one transaction.
 static void add_sale_rows(DatabaseConnection& conn, std::int64_t count, const char* product) {
     const StockMovementRecord row{"", "", product, " 2", " 40", " 80", " 3.2", " 3.2", " 256",

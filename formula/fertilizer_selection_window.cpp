@@ -11,6 +11,7 @@
 #include "data/database_files.h"
 #include "formula/formula_bill_window.h"
 #include "formula/formula_computation.h"
+#include "common/home_window.h"
 #include "formula/formula_sale_links.h"
 #include "formula/item_picker_dialog.h"
 #include "platform/dialogs.h"
@@ -221,17 +222,18 @@ void FertilizerSelectionWindow::compute_formula() {
 
 void FertilizerSelectionWindow::return_to_soil_test() {
     const QString id_card = state().customer.customer_id_card;
-    return_to_soil_test_window(id_card);
+    // Closing the last window would end the program: without a soil test to go back to, home.
+    if (!return_to_soil_test_window(id_card)) open_home_window();
     close_window();
 }
 
 void FertilizerSelectionWindow::fertilizer_selection_home_clicked() {
-    open_formula_home();
+    open_home_window();
     close_window();
 }
 
 bool FertilizerSelectionWindow::close_requested() {
-    open_formula_home();
+    open_home_window();
     return true;
 }
 

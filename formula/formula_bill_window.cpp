@@ -8,7 +8,7 @@
 #include "formula/fertilizer_selection_window.h"
 #include "formula/formula_charge.h"
 #include "formula/formula_computation.h"
-#include "formula/formula_sale_links.h"
+#include "common/home_window.h"
 #include "platform/dialogs.h"
 #include "platform/grid_widget.h"
 #include "platform/program_folder.h"
@@ -137,7 +137,7 @@ void FormulaBillWindow::formula_bill_back_clicked() {
 }
 
 bool FormulaBillWindow::close_requested() {
-    open_formula_home();
+    open_home_window();
     return true;
 }
 

@@ -1,11 +1,9 @@
 #pragma once
-// How the formula sale's windows reach windows that live above them in the program (the main
-// window, the soil test window): through openers the start-up sets, so these windows do not
-// depend on the application layer.
+// How the selection window's back button reaches the soil test window, which lives beside it in
+// the formula sale but is wired at start-up (the way home is common/home_window.h).
 //
-//   set_formula_home_opener([] { open_main_window(); });                    // start-up
-//   set_soil_test_return([](const QString& id_card) { ...open, search, compute... });
-//   open_formula_home();                                                  // a way home
+//   set_soil_test_return([](const QString& id_card) { ...open, search, compute... });  // start-up
+//   return_to_soil_test_window(id_card);
 
 #include <QString>
 
@@ -13,14 +11,10 @@
 
 namespace korvelin {
 
-void set_formula_home_opener(std::function<void()> open_home);
-// Opens the main window (not modal); nothing when no opener was set.
-void open_formula_home();
-
 // Opens the soil test window, searches the farmer with this ID-card number and computes the
-// need again, as the operator's two presses would.
+// need again, as the operator's two presses would. False when no way back was set.
 using SoilTestReturn = std::function<void(const QString& id_card)>;
 void set_soil_test_return(SoilTestReturn reopen);
-void return_to_soil_test_window(const QString& id_card);
+bool return_to_soil_test_window(const QString& id_card);
 
 }  // namespace korvelin

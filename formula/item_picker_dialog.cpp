@@ -7,6 +7,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 
 #include <algorithm>
 #include <string>
@@ -35,6 +36,16 @@ QComboBox* requested_combo() {
     }
     return nullptr;
 }
+
+// The whole width of a product's row takes the click, not only its circle and name: a short name
+// leaves most of the row empty.
+class ItemButton : public QRadioButton {
+public:
+    using QRadioButton::QRadioButton;
+
+protected:
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+};
 
 QFont pixel_font(int pixel_size) {
     QFont font(QStringLiteral("微软雅黑"));
@@ -91,7 +102,7 @@ void ItemPickerDialog::created() {
     auto* list = new QWidget;
     list->setFixedSize(width() - (g.scrolls ? 20 : 0), n * kButtonPitch + 10);
     for (int i = 1; i <= n; ++i) {
-        auto* button = new QRadioButton(combo_->itemText(i - 1), list);
+        QRadioButton* button = new ItemButton(combo_->itemText(i - 1), list);
         button->setGeometry(tmpl->x(), (i - 1) * kButtonPitch, tmpl->width() - (g.scrolls ? 20 : 0),
                             tmpl->height());
         button->setFont(pixel_font(29));
@@ -103,6 +114,8 @@ void ItemPickerDialog::created() {
         buttons_ << button;
     }
     scroller_->setWidget(list);
+    // A turn of the wheel moves the list by about one and a half products, not a few pixels.
+    scroller_->verticalScrollBar()->setSingleStep(kButtonPitch / 2);
     scroller_->show();
     delete tmpl;
 }

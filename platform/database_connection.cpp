@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/database_key.h"
+#include "platform/numeric_columns.h"
 #include "platform/sqlite_statement.h"
 
 namespace korvelin {
@@ -61,6 +62,8 @@ bool DatabaseConnection::open(const QString& file_path, const QString& password,
     // The windows' connections all live in the one UI thread, where waiting for each other could
     // never end: the wait covers only another process (a copy tool, say) holding the file.
     sqlite3_busy_handler(db, &DatabaseConnection::wait_while_busy, this);
+    sqlite3_rollback_hook(db, &DatabaseConnection::rolled_back, this);
+    sqlite3_set_authorizer(db, &DatabaseConnection::authorize, this);
     // The key only takes effect at the first read, so a real statement proves that the file is a
     // database and the password is its own; nothing is written before that.
     bool ok = sqlite3_exec(db, key_pragma(password).constData(), nullptr, nullptr, nullptr) ==
@@ -77,6 +80,7 @@ bool DatabaseConnection::open(const QString& file_path, const QString& password,
         return false;
     }
     db_ = db;
+    tables_checked_.clear();
     file_path_ = file_path;
     canonical_path_ = QFileInfo(file_path).canonicalFilePath();
     return true;
@@ -90,6 +94,39 @@ int DatabaseConnection::wait_while_busy(void* connection, int attempts) {
     if ((holder && holder != self) || attempts >= kBusyWaitSteps) return 0;
     sqlite3_sleep(kBusyWaitStepMs);
     return 1;
+}
+
+void DatabaseConnection::rolled_back(void* connection) {
+    // Checks added inside the transaction just undone went with it; the next write to those
+    // tables adds them again (they are only added where missing).
+    static_cast<DatabaseConnection*>(connection)->tables_checked_.clear();
+}
+
+int DatabaseConnection::authorize(void* connection, int action, const char* table,
+                                  const char* /*column*/, const char* database,
+                                  const char* trigger) {
+    // Only what the statement itself writes in the file; writes of triggers are their own.
+    if ((action == SQLITE_INSERT || action == SQLITE_UPDATE) && table && !trigger && database &&
+        qstrcmp(database, "main") == 0 && qstrncmp(table, "sqlite_", 7) != 0)
+        static_cast<DatabaseConnection*>(connection)->tables_written_.insert(
+            QString::fromUtf8(table));
+    return SQLITE_OK;
+}
+
+bool DatabaseConnection::prepare_for_write(bool* schema_changed) {
+    *schema_changed = false;
+    QStringList missing;
+    for (const QString& table : std::as_const(tables_written_))
+        if (!tables_checked_.contains(table)) missing << table;
+    if (missing.isEmpty() || !db_) return true;
+    QString error;
+    if (!install_numeric_column_checks(db_, missing, &error)) {
+        last_error_ = error;
+        return false;
+    }
+    for (const QString& table : missing) tables_checked_.insert(table);
+    *schema_changed = true;
+    return true;
 }
 
 bool DatabaseConnection::execute(const QString& statement, const SqlValues& values) {

@@ -20,6 +20,7 @@
 // files, with connect_creating(). Statements go through to_sqlite_statement() (sql_dialect.h),
 // so the shop's statement shapes ("delete * from T where ...") are accepted as written.
 
+#include <QSet>
 #include <QString>
 #include <memory>
 
@@ -82,6 +83,12 @@ public:
     void set_last_error(const QString& message) { last_error_ = message; }
     // A statement on this connection failed: the open transaction can no longer be committed.
     void statement_failed(const QString& message);
+    // Around preparing a statement: the tables it writes are noted while it is prepared; before
+    // it runs, their number columns are made to take numbers only (platform/numeric_columns.h).
+    // False when that cannot be done (the write must not run); `schema_changed` tells that the
+    // statement must be prepared again to run the checks.
+    void preparing_statement() { tables_written_.clear(); }
+    bool prepare_for_write(bool* schema_changed);
     // Expires when this connection object is destroyed, so a record set that outlives its
     // connection fails cleanly instead of touching freed memory.
     std::weak_ptr<DatabaseConnection*> liveness() const { return alive_; }
@@ -90,12 +97,17 @@ private:
     bool open(const QString& file_path, const QString& password, bool create);
     void end_transaction();
     static int wait_while_busy(void* connection, int attempts);
+    static void rolled_back(void* connection);
+    static int authorize(void* connection, int action, const char* table, const char* column,
+                         const char* database, const char* trigger);
 
     sqlite3* db_ = nullptr;
     QString file_path_;
     QString canonical_path_;
     QString last_error_;
     bool transaction_begun_ = false;
+    QSet<QString> tables_written_;  // by the statement being prepared
+    QSet<QString> tables_checked_;  // have their number-column checks
     QString transaction_failure_;  // the first failure inside the open transaction
     std::shared_ptr<DatabaseConnection*> alive_ = std::make_shared<DatabaseConnection*>(this);
 };

@@ -31,6 +31,7 @@ QMessageBox::Icon qt_icon(MessageIcon icon) {
         case MessageIcon::information: return QMessageBox::Information;
         case MessageIcon::warning: return QMessageBox::Warning;
         case MessageIcon::stop: return QMessageBox::Critical;
+        case MessageIcon::question: return QMessageBox::Question;
         case MessageIcon::none: break;
     }
     return QMessageBox::NoIcon;

@@ -25,7 +25,7 @@ namespace korvelin {
 enum Answer : int { answer_ok = 0, answer_cancel = 1, answer_yes = 5, answer_no = 6 };
 
 enum class MessageButtons { ok, ok_cancel, yes_no };
-enum class MessageIcon { none, information, warning, stop };
+enum class MessageIcon { none, information, warning, stop, question };
 
 // The title a message box shows when given none.
 inline const QString kDefaultMessageTitle = QStringLiteral("信息：");

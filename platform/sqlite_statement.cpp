@@ -58,13 +58,17 @@ void SqliteStatement::set_error(const QString& message) {
     if (report_failures_ && connection_) connection_->statement_failed(message);
 }
 
-void SqliteStatement::prepare(const QString& text, const SqlValues& values) {
+void SqliteStatement::prepare(const QString& text, const SqlValues& given) {
     if (!db_) {
         set_error(QStringLiteral("database not connected"));
         return;
     }
-    const QByteArray utf8 = to_sqlite_statement(text).toUtf8();
+    QString statement = to_sqlite_statement(text);
+    SqlValues values = given;
+    convert_date_comparisons(&statement, &values);
+    const QByteArray utf8 = statement.toUtf8();
     const char* tail = nullptr;
+    if (connection_) connection_->preparing_statement();
     if (sqlite3_prepare_v2(db_, utf8.constData(), int(utf8.size()), &stmt_, &tail) != SQLITE_OK) {
         stmt_ = nullptr;
         set_error(text_of(sqlite3_errmsg(db_)));
@@ -73,6 +77,24 @@ void SqliteStatement::prepare(const QString& text, const SqlValues& values) {
     if (!stmt_) {
         set_error(QStringLiteral("empty statement"));
         return;
+    }
+    if (connection_ && !sqlite3_stmt_readonly(stmt_)) {
+        bool schema_changed = false;
+        if (!connection_->prepare_for_write(&schema_changed)) {
+            set_error(connection_->last_error());
+            return;
+        }
+        // Prepared before the checks existed, the statement would not run them.
+        if (schema_changed) {
+            sqlite3_finalize(stmt_);
+            stmt_ = nullptr;
+            if (sqlite3_prepare_v2(db_, utf8.constData(), int(utf8.size()), &stmt_, &tail) !=
+                SQLITE_OK) {
+                stmt_ = nullptr;
+                set_error(text_of(sqlite3_errmsg(db_)));
+                return;
+            }
+        }
     }
     if (tail && QByteArray(tail).trimmed().size() > 0 && QByteArray(tail).trimmed() != ";") {
         set_error(QStringLiteral("only one statement may be run at a time"));

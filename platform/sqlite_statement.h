@@ -26,8 +26,8 @@ public:
     enum StepResult { kRow, kDone, kError };
     enum Use { kChecked, kProbe };
 
-    // Rewrites the text with to_sqlite_statement(), prepares it and binds the values. A null
-    // connection gives a statement that fails.
+    // Rewrites the text with to_sqlite_statement() and convert_date_comparisons(), prepares it
+    // and binds the values. A null connection gives a statement that fails.
     SqliteStatement(DatabaseConnection* connection, const QString& text, const SqlValues& values,
                     Use use = kChecked);
     // On a bare engine handle, outside any connection's transaction bookkeeping.

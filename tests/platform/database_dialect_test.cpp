@@ -32,6 +32,55 @@ TEST(StoredDateTime, ConvertsTheShopsDateTexts) {
         EXPECT_EQ(stored_date_time(QString::fromUtf8(c.text)), QString::fromUtf8(c.stored)) << c.text;
 }
 
+TEST(DateComparisons, ConditionsGetTheStoredFormOfDateTexts) {
+    struct Case {
+        const char* statement;
+        SqlValues values;
+        const char* converted;
+        SqlValues converted_values;
+    } cases[] = {
+        // The records page's criteria, quoted as the shop writes them.
+        {"select * from (select * from xsjl) where datetime>='2021年12月4日' and "
+         "datetime<='2021年12月5日23时59分59秒'and feiliaomingcheng='尿素'",
+         {},
+         "select * from (select * from xsjl) where datetime>='2021-12-04 00:00:00' and "
+         "datetime<='2021-12-05 23:59:59'and feiliaomingcheng='尿素'",
+         {}},
+        // Bound to markers; other markers keep their values, whatever they hold.
+        {"select * from xsjl where yonghu=? and DateTime >= ? and xsjl.datetime<?",
+         {"2021年12月4日", "2021年12月4日", "2021年12月5日"},
+         "select * from xsjl where yonghu=? and DateTime >= ? and xsjl.datetime<?",
+         {"2021年12月4日", "2021-12-04 00:00:00", "2021-12-05 00:00:00"}},
+        {"select * from xsjl where \"datetime\" between ? and '2021年12月5日8时'",
+         {"2021-12-04"},
+         "select * from xsjl where \"datetime\" between ? and '2021-12-05 08:00:00'",
+         {"2021-12-04 00:00:00"}},
+        // A quote inside a text and a marker inside a text do not confuse the count.
+        {"select * from xsjl where beizhu='it''s ?' and datetime=?", {"2021年1月2日7时"},
+         "select * from xsjl where beizhu='it''s ?' and datetime=?", {"2021-01-02 07:00:00"}},
+        // Left alone: texts that are not dates, a comparison quoted inside a text, other
+        // columns, an UPDATE's SET, statements without conditions.
+        {"select * from xsjl where datetime>=? and beizhu='datetime>=''2021年12月4日'''",
+         {"昨天"},
+         "select * from xsjl where datetime>=? and beizhu='datetime>=''2021年12月4日'''",
+         {"昨天"}},
+        {"select * from nhzl where riqi=? and mydatetime=?", {"2021年12月4日", "2021年12月4日"},
+         "select * from nhzl where riqi=? and mydatetime=?", {"2021年12月4日", "2021年12月4日"}},
+        {"update nhzl set datetime=? where id=?", {"2021年12月4日", 1},
+         "update nhzl set datetime=? where id=?", {"2021年12月4日", 1}},
+        {"insert into nhzl (datetime) values ('2021年12月4日')", {},
+         "insert into nhzl (datetime) values ('2021年12月4日')", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.statement);
+        QString statement = QString::fromUtf8(c.statement);
+        SqlValues values = c.values;
+        convert_date_comparisons(&statement, &values);
+        EXPECT_EQ(statement, QString::fromUtf8(c.converted));
+        EXPECT_EQ(values, c.converted_values);
+    }
+}
+
 TEST(SqliteStatementText, RewritesOnlyWhatTheEngineLacks) {
     struct Case {
         const char* in;
@@ -177,6 +226,26 @@ TEST_F(StatementShapesTest, RecordsFilterOnDateTextsProductOperatorAndView) {
         ASSERT_TRUE(rs.filter(c.criteria, c.values)) << qPrintable(rs.last_error());
         EXPECT_EQ(rs.count(), c.rows) << qPrintable(c.criteria);
     }
+    // The shop's own date texts mean the same moments, quoted in the criteria or bound, in a
+    // filter or in a statement.
+    const Case shop_texts[] = {
+        {"datetime>='2021年12月4日' and datetime<='2021年12月5日23时59分59秒'", {}, 3},
+        {"datetime>='2021年12月4日' and datetime<='2021年12月5日23时59分59秒'and "
+         "feiliaomingcheng='尿素'",
+         {},
+         2},
+        {"datetime>=? and datetime<=?and ruku <> 0", {"2021年12月4日", "2021年12月5日23时59分59秒"}, 1},
+        {"datetime>=? and datetime<?", {"2021年12月5日9时5分", "2021年12月6日"}, 2},
+    };
+    for (const Case& c : shop_texts) {
+        ASSERT_TRUE(rs.filter(c.criteria, c.values)) << qPrintable(rs.last_error());
+        EXPECT_EQ(rs.count(), c.rows) << qPrintable(c.criteria);
+    }
+    RecordSet statement;
+    statement.attach(conn);
+    ASSERT_TRUE(statement.open("select * from xsjl where datetime>=? and datetime<=? order by id ",
+                               RecordSet::kStatement, {"2021年12月4日", "2021年12月5日23时59分59秒"}));
+    EXPECT_EQ(statement.count(), 3);
     // Records stay in id order under a filter.
     ASSERT_TRUE(rs.filter("guanliyuan=?", {"李四"}));
     QStringList ids;

@@ -14,6 +14,7 @@
 #include "data/database_files.h"
 #include "formula/engine/nutrient_need.h"
 #include "formula/fertilizer_selection_window.h"
+#include "common/home_window.h"
 #include "formula/formula_sale_links.h"
 #include "platform/database_connection.h"
 #include "platform/record_set.h"
@@ -72,13 +73,13 @@ protected:
         ASSERT_TRUE(write_default_config());
         const NutrientNeedResult need = seed_cotton_need();
         program.need = {need.nitrogen_need, need.phosphorus_need, need.potassium_need};
-        set_formula_home_opener([] { open<StandInMainWindow>(); });
+        set_home_window_opener([] { open<StandInMainWindow>(); });
         ASSERT_TRUE(conn.connect(folder.sales_database(), kDatabasePassword));
     }
     void TearDown() override {
         WindowManager::instance().close_all_windows_now();
         WindowManager::instance().set_process_exit(nullptr);
-        set_formula_home_opener({});
+        set_home_window_opener({});
         settle();
         free_program_variables();
     }

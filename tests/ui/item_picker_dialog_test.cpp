@@ -4,9 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QScrollArea>
 #include <QKeyEvent>
 #include <QRadioButton>
 #include <QTest>
+
+#include <string>
 
 #include "formula/item_picker_dialog.h"
 #include "platform/window_manager.h"
@@ -77,6 +82,25 @@ TEST_F(ItemPickerDialogTest, OneButtonPerItemInTheComboBoxOrder) {
     EXPECT_EQ(top, 190);
     EXPECT_EQ(holder->combo->currentIndex(), 2);
     EXPECT_FALSE(is_window_open<ItemPickerDialog>());
+}
+
+TEST_F(ItemPickerDialogTest, MoreItemsThanTheScreenHoldsScrollInsideIt) {
+    for (int i = 0; i < 30; ++i) holder->combo->addItem(QStringLiteral("产品") + QString::fromStdString(std::to_string(i)));
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QRect shown;
+    auto picker = when_window_opens<ItemPickerDialog>([&](ItemPickerDialog& d) {
+        shown = d.geometry();
+        auto* scroller = d.findChild<QScrollArea*>();
+        ASSERT_NE(scroller, nullptr);
+        scroller->ensureWidgetVisible(d.item_buttons().last());
+        EXPECT_TRUE(d.item_buttons().last()->isVisible());
+        QTest::mouseClick(d.item_buttons().last(), Qt::LeftButton);
+    });
+    pick_combo_item(*holder, *holder->combo);
+    EXPECT_TRUE(picker->happened());
+    EXPECT_EQ(shown.height(), area.height());
+    EXPECT_EQ(shown.top(), area.top());
+    EXPECT_EQ(holder->combo->currentIndex(), 29);
 }
 
 TEST_F(ItemPickerDialogTest, EscKeepsTheComboBoxSelection) {

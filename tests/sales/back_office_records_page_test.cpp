@@ -1,0 +1,245 @@
+// The records page: filters, totals, sort, delete, export.
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QDir>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "back_office_fixture.h"
+#include "platform/program_folder.h"
+#include "sales/back_office_records_page.h"
+#include "support/xlsx_contents.h"
+
+namespace korvelin::testing {
+namespace {
+
+class RecordsPageTest : public BackOfficeTest {
+protected:
+    QComboBox* combo(const char16_t* name) { return window->control<QComboBox>(QString::fromUtf16(name)); }
+    // The operator's choice of an item, as from the drop-down list.
+    void choose(const char16_t* combo_name, const QString& item) {
+        QComboBox* box = combo(combo_name);
+        const int index = box->findText(item, Qt::MatchExactly);
+        ASSERT_GE(index, 0) << item.toStdString();
+        box->setCurrentIndex(index);
+        emit box->activated(index);
+    }
+    QStringList products_shown() { return column_texts(records_grid(), 2); }
+    QStringList dates_shown() { return column_texts(records_grid(), 1); }
+};
+
+TEST_F(RecordsPageTest, DefaultRangeTakesYesterdayFromMidnightToTheEndOfToday) {
+    for (const MovementRow& row : {MovementRow{"2021-12-03 23:59:59", "甲"}, MovementRow{"2021-12-04 00:00:00", "乙"},
+                                   MovementRow{"2021-12-05 23:59:59", "丙"}, MovementRow{"2021-12-06 00:00:00", "丁"}})
+        add_record(row);
+    open_back_office();
+    EXPECT_EQ(window->control<QDateTimeEdit>(QStringLiteral("日期框_开始日期"))->dateTime(),
+              QDateTime(QDate(2021, 12, 4), QTime(0, 0, 0)));
+    EXPECT_EQ(window->control<QDateTimeEdit>(QStringLiteral("日期框_结束日期"))->dateTime(),
+              QDateTime(QDate(2021, 12, 5), QTime(23, 59, 59)));
+    EXPECT_EQ(products_shown(), QStringList({"乙", "丙"}));
+    EXPECT_EQ(dates_shown(), QStringList({"2021-12-04", "2021-12-05"}));
+    EXPECT_EQ(combo(u"组合框_肥料名称")->currentText(), "选择肥料名称");
+    EXPECT_EQ(combo(u"组合框_操作员")->currentText(), "选择操作员");
+
+    // The first of a month starts on that day.
+    EXPECT_EQ(default_records_start(QDate(2021, 12, 1)), QDateTime(QDate(2021, 12, 1), QTime(0, 0)));
+    EXPECT_EQ(default_records_end(QDate(2021, 12, 1)), QDateTime(QDate(2021, 12, 1), QTime(23, 59, 59)));
+
+    // Widening the range refills at once.
+    window->control<QDateTimeEdit>(QStringLiteral("日期框_结束日期"))
+        ->setDateTime(QDateTime(QDate(2021, 12, 6), QTime(23, 59, 59)));
+    EXPECT_EQ(products_shown(), QStringList({"乙", "丙", "丁"}));
+}
+
+TEST_F(RecordsPageTest, ProductOperatorAndViewFilters) {
+    // A sale row stores its operator with a leading blank, a stock-in row without.
+    add_record({"2021-12-05 08:00:00", "尿素", " 2", " 100", " 240", "230", " 2", "0", "38", " 张三"});
+    add_record({"2021-12-05 08:10:00", "复合肥", " 1", " 40", " 128", "128", " 1", "0", "11", " 李四"});
+    add_record({"2021-12-05 09:00:00", "尿素", "0", "0", "0", "0", "0", "20", "58", "张三"});
+    open_back_office();
+    EXPECT_EQ(combo(u"组合框_肥料名称")->count(), 3);  // 全部肥料 + two products, stored order reversed
+    EXPECT_EQ(combo(u"组合框_肥料名称")->itemText(0), "全部肥料");
+    EXPECT_EQ(combo(u"组合框_肥料名称")->itemText(1), "复合肥");
+    EXPECT_EQ(combo(u"组合框_操作员")->count(), 4);   // " 张三", " 李四", "张三"
+
+    choose(u"组合框_肥料名称", "尿素");
+    EXPECT_EQ(column_texts(records_grid(), 12), QStringList({"0.0000", "20.0000"}));
+    choose(u"组合框_操作员", " 张三");
+    EXPECT_EQ(column_texts(records_grid(), 14), QStringList{" 张三"});
+    choose(u"组合框_操作员", "张三");
+    EXPECT_EQ(column_texts(records_grid(), 14), QStringList{"张三"});
+    choose(u"组合框_操作员", "全部操作员");
+    choose(u"组合框_肥料名称", "全部肥料");
+    EXPECT_EQ(products_shown(), QStringList({"尿素", "复合肥", "尿素"}));
+
+    window->choose_navigator_item(navigator_stock_in);
+    EXPECT_EQ(state().back_office.records_view_mode, "入库");
+    EXPECT_EQ(column_texts(records_grid(), 12), QStringList{"20.0000"});
+    EXPECT_EQ(window->control<QLabel>(QStringLiteral("透明标签_表名"))->text(), "【入库记录】");
+    window->choose_navigator_item(navigator_stock_out);
+    EXPECT_EQ(products_shown(), QStringList({"尿素", "复合肥"}));
+    window->choose_navigator_item(navigator_all_records);
+    EXPECT_EQ(window->control<QLabel>(QStringLiteral("透明标签_表名"))->text(), "【销售记录】");
+    EXPECT_EQ(products_shown().size(), 3);
+}
+
+TEST_F(RecordsPageTest, TotalsRowHoldsTheSumsOfTheRowsShown) {
+    add_record({"2021-12-05 08:00:00", "尿素", " 2", " 100", " 240.5", "230.25", " 2", "0", "38", " 张三"});
+    add_record({"2021-12-05 08:10:00", "复合肥", " 3", " 120", " 384", "384", " 3", "0", "12", " 李四"});
+    add_record({"2021-12-05 09:00:00", "尿素", "0", "0", "0", "0", "0", "20", "58", "张三"});
+    open_back_office();
+    const GridWidget& grid = records_grid();
+    ASSERT_EQ(grid.row_count(), 5);
+    const int t = grid.row_count() - 1;
+    EXPECT_EQ(row_texts(grid, t, 15),
+              QStringList({"", "合计", "——", "5", "——", "220", "——", "——", "624.5", "614.25", "——", "5", "20",
+                           "108", "——", "——"}));
+    EXPECT_EQ(grid.text(t, kRecordsIdColumn), "");
+    // The same as the database's sums.
+    for (const auto& [column, field] : {std::pair{3, "xsdaishu"}, {5, "xszhongliang"}, {8, "ysjine"},
+                                        {9, "xsjine"}, {11, "chuku"}, {12, "ruku"}, {13, "kucun"}}) {
+        SCOPED_TRACE(field);
+        EXPECT_DOUBLE_EQ(grid.text(t, column).toDouble(),
+                         value(QStringLiteral("select total(%1) from xsjl").arg(field)).toDouble());
+    }
+    EXPECT_EQ(grid.cell_style(t, 1).text_color, QColor(255, 0, 0));
+    EXPECT_TRUE(grid.cell_style(t, 1).bold);
+    EXPECT_EQ(grid.cell_style(1, 1).text_color, QColor(0, 0, 255));
+    EXPECT_EQ(grid.column_width(kRecordsIdColumn), 0);
+}
+
+TEST_F(RecordsPageTest, SortKeepsTheTotalsRowLastAndRenumbers) {
+    add_record({"2021-12-05 08:00:00", "乙", " 9"});
+    add_record({"2021-12-05 08:10:00", "甲", " 10"});
+    add_record({"2021-12-05 08:20:00", "丙", " 2"});
+    open_back_office();
+    GridWidget& grid = records_grid();
+    emit grid.title_clicked(0, 3);
+    EXPECT_EQ(column_texts(grid, 3), QStringList({"10.0000", "9.0000", "2.0000"}));
+    EXPECT_EQ(column_texts(grid, 0), QStringList({"1", "2", "3"}));
+    EXPECT_EQ(grid.text(grid.row_count() - 1, 1), "合计");
+    EXPECT_EQ(grid.text(grid.row_count() - 1, 3), "21");
+    emit grid.title_clicked(0, 3);
+    EXPECT_EQ(column_texts(grid, 3), QStringList({"2.0000", "9.0000", "10.0000"}));
+    EXPECT_EQ(grid.row_count(), 5);
+}
+
+TEST_F(RecordsPageTest, DeleteTakesTheSelectedRecordsOnlyAndCountsThem) {
+    for (const char* name : {"甲", "乙", "丙"}) add_record({"2021-12-05 08:00:00", name});
+    const QString stock_before = value(QStringLiteral("select kucun from 肥料 where id=1"));
+    open_back_office();
+    GridWidget& grid = records_grid();
+    // Rows 2 and 3 and the totals row.
+    grid.select_range(CellRange{2, 1, grid.row_count() - 1, 5});
+    confirm_answers.push_back(confirm_yes);
+    window->menu_action(BackOfficeMenuItem::delete_selected)->trigger();
+    EXPECT_EQ(confirms, QStringList{"确定要删除选择的【2】个销售记录？"});
+    EXPECT_EQ(notices, QStringList{"删除成功！"});
+    EXPECT_EQ(value(QStringLiteral("select group_concat(feiliaomingcheng) from xsjl")), "甲");
+    EXPECT_EQ(products_shown(), QStringList{"甲"});
+    // Deleting records leaves the stock alone.
+    EXPECT_EQ(value(QStringLiteral("select kucun from 肥料 where id=1")), stock_before);
+}
+
+TEST_F(RecordsPageTest, DeleteWithoutARecordOrCancelledOrFailingKeepsEverything) {
+    for (const char* name : {"甲", "乙"}) add_record({"2021-12-05 08:00:00", name});
+    open_back_office();
+    GridWidget& grid = records_grid();
+
+    grid.select_range(CellRange{grid.row_count() - 1, 1, grid.row_count() - 1, 3});  // the totals row alone
+    window->records_page().delete_sales_records();
+    EXPECT_EQ(notices, QStringList{"请先选择要删除的销售记录！"});
+
+    grid.select_range(CellRange{1, 1, 2, 1});
+    confirm_answers.push_back(confirm_no);
+    window->records_page().delete_sales_records();
+    EXPECT_EQ(count("xsjl"), 2);
+
+    // A record deleted elsewhere meanwhile: nothing is deleted and the failure is told.
+    grid.select_range(CellRange{1, 1, 2, 1});
+    ASSERT_TRUE(db.execute(QStringLiteral("delete from xsjl where feiliaomingcheng='乙'")));
+    confirm_answers.push_back(confirm_yes);
+    window->records_page().delete_sales_records();
+    EXPECT_EQ(count("xsjl"), 1);
+    ASSERT_EQ(notices.size(), 2);
+    EXPECT_TRUE(notices[1].startsWith("删除失败")) << notices[1].toStdString();
+}
+
+TEST_F(RecordsPageTest, ExportWritesHeaderRecordsAndTotalsAsText) {
+    add_record({"2021-12-05 08:00:00", "尿素", " 2"});
+    add_record({"2021-12-05 08:10:00", "复合肥", " 3"});
+    add_record({"2021-12-05 09:00:00", "0012", " 1"});
+    open_back_office();
+    const QString path = QDir(folder.path()).filePath(QStringLiteral("肥料销售记录(2021年12月5日).xlsx"));
+    dialogs.answer_file(path);
+    QTest::mouseClick(window->control<QPushButton>(QStringLiteral("按钮_导出")), Qt::LeftButton);
+    ASSERT_EQ(dialogs.files().size(), 1u);
+    EXPECT_EQ(dialogs.files()[0].kind, FileDialogKind::save);
+    EXPECT_EQ(dialogs.files()[0].initial_name, "肥料销售记录(2021年12月5日).xlsx");
+    EXPECT_EQ(dialogs.files()[0].initial_folder, program_folder());
+    EXPECT_EQ(notices, QStringList{"导出成功!\r\n表格保存在" + path});
+    EXPECT_TRUE(window->control<QProgressBar>(QStringLiteral("进度条1"))->isHidden());
+
+    const XlsxContents book = read_xlsx(path);
+    ASSERT_TRUE(book.ok) << book.error.toStdString();
+    EXPECT_EQ(book.last_row, 4);     // rows 1 .. 5
+    EXPECT_EQ(book.last_column, 14);  // columns a .. o
+    const GridWidget& grid = records_grid();
+    for (int r = 0; r < grid.row_count(); ++r) {
+        for (int c = 0; c < 15; ++c) {
+            SCOPED_TRACE(::testing::Message() << "row " << r << " column " << c);
+            const XlsxCell* cell = book.cell(QString(QChar('a' + c)) + QString::number(r + 1));
+            if (grid.text(r, c).isEmpty()) {
+                EXPECT_EQ(cell, nullptr);
+                continue;
+            }
+            ASSERT_NE(cell, nullptr);
+            EXPECT_TRUE(cell->is_text);
+            EXPECT_EQ(cell->format, "@");
+            EXPECT_EQ(cell->text, grid.text(r, c));
+        }
+    }
+    EXPECT_EQ(book.text("c4"), "0012");
+    EXPECT_EQ(book.text("b5"), "合计");
+}
+
+TEST_F(RecordsPageTest, ExportThatCannotBeSavedSaysSoAndCancelWritesNothing) {
+    add_record({"2021-12-05 08:00:00"});
+    open_back_office();
+    dialogs.answer_file(QString());
+    window->records_page().export_records_excel();
+    EXPECT_TRUE(notices.isEmpty());
+    dialogs.answer_file(QDir(folder.path()).filePath(QStringLiteral("没有的文件夹/记录.xlsx")));
+    window->records_page().export_records_excel();
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_TRUE(notices[0].startsWith("导出失败")) << notices[0].toStdString();
+    EXPECT_TRUE(window->control<QProgressBar>(QStringLiteral("进度条1"))->isHidden());
+}
+
+TEST_F(RecordsPageTest, ListPrintShowsTheGridWithTitleAndPutsTheGridBack) {
+    add_record({"2021-12-05 08:00:00", "尿素"});
+    open_back_office();
+    GridWidget& grid = records_grid();
+    const int rows = grid.row_count();
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("list.pdf"));
+    dialogs.answer_preview(pdf);
+    QTest::mouseClick(window->control<QPushButton>(QStringLiteral("按钮_打印")), Qt::LeftButton);
+    EXPECT_TRUE(QFile::exists(pdf));
+    EXPECT_EQ(grid.print_settings().title, "肥料销售记录");
+    EXPECT_EQ(grid.print_settings().left_margin, 80);
+    EXPECT_EQ(grid.print_settings().right_margin, 50);
+    EXPECT_TRUE(grid.print_settings().page_numbers);
+    EXPECT_EQ(grid.row_count(), rows);
+    EXPECT_EQ(grid.fixed_columns(), 1);
+}
+
+}  // namespace
+}  // namespace korvelin::testing
