@@ -3,7 +3,10 @@
 #include <QApplication>
 
 #include "app/about_window.h"
+#include "app/database_backup.h"
 #include "app/main_window.h"
+#include "app/restore_window.h"
+#include "app/startup_option_window.h"
 #include "app/user_admin_window.h"
 #include "app/window_title.h"
 #include "common/home_window.h"
@@ -31,6 +34,15 @@ void register_work_windows() {
     set_back_office_action(BackOfficeAction::about, [](BackOfficeWindow&) { open_modal<AboutWindow>(); });
     set_back_office_action(BackOfficeAction::user_admin,
                            [](BackOfficeWindow& back_office) { open<UserAdminWindow>(&back_office); });
+    set_back_office_action(BackOfficeAction::backup, [](BackOfficeWindow&) { backup_database(); });
+    set_back_office_action(BackOfficeAction::restore, [](BackOfficeWindow& back_office) {
+        restore_database_menu_chosen(&back_office, [&back_office] {
+            back_office.close_database();
+            back_office.close_window();
+        });
+    });
+    set_back_office_action(BackOfficeAction::startup_option,
+                           [](BackOfficeWindow&) { open_modal<StartupOptionWindow>(); });
 }
 
 void prepare_program() {
