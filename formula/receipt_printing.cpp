@@ -2,6 +2,7 @@
 
 #include "common/date_texts.h"
 #include "common/program_state.h"
+#include "formula/formula_bill_window.h"
 #include "platform/grid_print.h"
 #include "platform/grid_widget.h"
 #include "platform/printer_unit.h"
@@ -97,6 +98,19 @@ void print_sale_receipt(GridWidget& grid, PrinterUnit& printer, const ReceiptCus
         print_a4_bill(grid, customer);
     else
         print_thermal_receipt(printer, customer);
+}
+
+PrinterUnit& formula_bill_printer_unit() {
+    static PrinterUnit printer;
+    return printer;
+}
+
+void print_formula_bill(GridWidget& grid) {
+    print_sale_receipt(grid, formula_bill_printer_unit(), receipt_customer_for_formula_sale());
+}
+
+void register_receipt_printing() {
+    set_formula_bill_printer([](FormulaBillWindow& window) { print_formula_bill(*window.grid()); });
 }
 
 }  // namespace korvelin

@@ -3,9 +3,9 @@
 // grid, or on the 80 mm thermal printer through the window's printer unit, as the shop's
 // printer-type setting says. Printing never touches the database; a printer that fails says so.
 //
-//   // FormulaBillWindow's print button
-//   print_sale_receipt(*grid, printer_unit, receipt_customer_for_formula_sale());
-//   // SalesWindow's: the bill arrays refilled from its grid first (collect_sale_lines)
+//   register_receipt_printing();      // start-up: FormulaBillWindow's print button prints its bill
+//   // SalesWindow's print button: the bill arrays refilled from its grid first (collect_sale_lines)
+//   print_sale_receipt(*grid, printer_unit, receipt_customer_for_direct_sale());
 
 #include <QString>
 
@@ -45,5 +45,13 @@ ReceiptContent receipt_content(const ReceiptCustomer& customer);
 
 // Prints grid or the bill arrays as the printer-type setting says.
 void print_sale_receipt(GridWidget& grid, PrinterUnit& printer, const ReceiptCustomer& customer);
+
+// The formula bill's printer unit: one serves the program, as one bill window is open at a time
+// (tests point it at a PDF file).
+PrinterUnit& formula_bill_printer_unit();
+// The formula bill window's print button: its grid on A4, or the bill arrays on the thermal printer.
+void print_formula_bill(GridWidget& grid);
+// Makes FormulaBillWindow's print button run print_formula_bill.
+void register_receipt_printing();
 
 }  // namespace korvelin

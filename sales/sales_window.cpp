@@ -15,6 +15,7 @@
 #include "common/text_conventions.h"
 #include "common/window_database.h"
 #include "data/database_files.h"
+#include "formula/formula_bill_window.h"
 #include "formula/receipt_printing.h"
 #include "platform/dialogs.h"
 #include "platform/grid_widget.h"

@@ -20,7 +20,6 @@ namespace korvelin {
 class GridWidget;
 class QuantityDialog;
 
-inline const QString kChargeQuestion = QStringLiteral("确定要收费？");
 inline const QString kChargeFailedMessage = QStringLiteral("收费失败，未保存");
 
 class SalesWindow : public WorkWindow {
