@@ -2,10 +2,13 @@
 
 #include <QApplication>
 
+#include <utility>
+
 #include "app/about_window.h"
 #include "app/database_backup.h"
 #include "app/main_window.h"
 #include "app/restore_window.h"
+#include "app/settings_window.h"
 #include "app/startup_option_window.h"
 #include "app/user_admin_window.h"
 #include "app/window_title.h"
@@ -43,6 +46,19 @@ void register_work_windows() {
     });
     set_back_office_action(BackOfficeAction::startup_option,
                            [](BackOfficeWindow&) { open_modal<StartupOptionWindow>(); });
+    // The settings open owned by the back office, on the page of the item chosen.
+    const std::pair<BackOfficeAction, int> settings_pages[] = {
+        {BackOfficeAction::shop_info, SettingsWindow::shop_page},
+        {BackOfficeAction::printer, SettingsWindow::printer_page},
+        {BackOfficeAction::adjust_coefficients, SettingsWindow::coefficient_page},
+        {BackOfficeAction::import_soil_records, SettingsWindow::import_page},
+    };
+    for (const auto& [action, page] : settings_pages)
+        set_back_office_action(action, [page](BackOfficeWindow& back_office) {
+            open_settings_window(&back_office, page);
+        });
+    set_back_office_action(BackOfficeAction::data_management,
+                           [](BackOfficeWindow& back_office) { open<SettingsWindow>(&back_office); });
 }
 
 void prepare_program() {
