@@ -3,14 +3,18 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QScreen>
 #include <QStringList>
 
 #include <utility>
+
+#include "platform/page_preview_dialog.h"
 
 namespace korvelin {
 
@@ -83,8 +87,15 @@ public:
     }
 
     void print_preview(const PreviewRequest& request) override {
+        if (request.paint_page && request.page_count > kPagesPreviewedAtOnce) {
+            PagePreviewDialog dialog(request, dialog_parent());
+            dialog.exec();
+            return;
+        }
         QPrintPreviewDialog dialog(request.printer, dialog_parent());
         if (!request.title.isEmpty()) dialog.setWindowTitle(request.title);
+        if (QScreen* screen = QGuiApplication::primaryScreen())
+            dialog.resize(screen->availableSize() * 0.8);
         QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
                          [&request](QPrinter* printer) { request.paint(*printer); });
         dialog.exec();
