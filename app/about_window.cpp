@@ -27,8 +27,9 @@ int find_visible_window_by_caption(const QString& caption) {
     for (QWidget* w : windows) {
         if (!w->isVisible()) continue;
         // A window already on its way out (deferred close) is no longer open.
-        if (auto* own = qobject_cast<Window*>(w); own && own->is_closing()) continue;
-        if (w->windowTitle() == caption) return 1;
+        auto* own = qobject_cast<Window*>(w);
+        if (own && own->is_closing()) continue;
+        if ((own ? own->caption() : w->windowTitle()) == caption) return 1;
     }
     return 0;
 }

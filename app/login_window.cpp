@@ -50,6 +50,8 @@ bool run_login_gate(Window* owner) {
 }
 
 LoginWindow::LoginWindow() : Window(QStringLiteral("login_window")) {
+    // Enter logs in from the password box and does nothing anywhere else, not even on a button.
+    set_enter_presses_buttons(false);
     set_minimise_box(true);
     set_escape_closes(true);
     set_centred(true);

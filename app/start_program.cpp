@@ -8,7 +8,9 @@
 #include "app/window_title.h"
 #include "common/home_window.h"
 #include "common/program_state.h"
+#include "formula/formula_sale_links.h"
 #include "formula/receipt_printing.h"
+#include "formula/soil_test_window.h"
 #include "platform/ui_setup.h"
 #include "platform/window_manager.h"
 #include "sales/back_office_window.h"
@@ -19,6 +21,8 @@ namespace korvelin {
 void register_work_windows() {
     // Each work area slots in here as its windows become part of the program; an area without
     // an opener keeps its button on the main window.
+    set_work_window_opener(WorkArea::formula_sale, [] { return open<SoilTestWindow>(); });
+    set_soil_test_return([](const QString& id_card) { reopen_soil_test_window(id_card); });
     set_work_window_opener(WorkArea::direct_sale, [] { return open<SalesWindow>(); });
     set_home_window_opener([] { open_main_window(); });
     register_receipt_printing();

@@ -1,8 +1,11 @@
 #include "common/work_window.h"
 
+#include <QToolButton>
+
 #include "common/control_scaler.h"
 #include "common/program_state.h"
 #include "common/window_geometry.h"
+#include "platform/caption_button.h"
 #include "platform/ini_file.h"
 #include "platform/program_folder.h"
 
@@ -11,6 +14,10 @@ namespace korvelin {
 WorkWindow::WorkWindow(const QString& form_name) : Window(form_name) {
     set_resizable(true);
     set_maximise_box(true);
+    // Scaled down, a picture-above-caption button would cut its caption in half.
+    const QList<QToolButton*> buttons = findChildren<QToolButton*>();
+    for (QToolButton* button : buttons)
+        if (button->toolButtonStyle() == Qt::ToolButtonTextUnderIcon) keep_caption_readable(button);
 }
 
 void WorkWindow::begin_opening() {

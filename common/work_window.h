@@ -50,7 +50,8 @@ class WorkWindow : public Window {
     Q_OBJECT
 
 public:
-    // Resizable, with a maximise box, not centred (the stored geometry places it).
+    // Resizable, with a maximise box, not centred (the stored geometry places it). Buttons with a
+    // picture above their caption keep the caption readable when scaled down (caption_button.h).
     explicit WorkWindow(const QString& form_name);
 
     // The layout this window recorded when it was created (empty before).

@@ -222,7 +222,8 @@ void FertilizerSelectionWindow::compute_formula() {
 
 void FertilizerSelectionWindow::return_to_soil_test() {
     const QString id_card = state().customer.customer_id_card;
-    return_to_soil_test_window(id_card);
+    // Closing the last window would end the program: without a soil test to go back to, home.
+    if (!return_to_soil_test_window(id_card)) open_home_window();
     close_window();
 }
 

@@ -13,8 +13,10 @@ SoilTestReturn& soil_test_return() {
 
 void set_soil_test_return(SoilTestReturn reopen) { soil_test_return() = std::move(reopen); }
 
-void return_to_soil_test_window(const QString& id_card) {
-    if (soil_test_return()) soil_test_return()(id_card);
+bool return_to_soil_test_window(const QString& id_card) {
+    if (!soil_test_return()) return false;
+    soil_test_return()(id_card);
+    return true;
 }
 
 }  // namespace korvelin

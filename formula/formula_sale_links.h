@@ -12,9 +12,9 @@
 namespace korvelin {
 
 // Opens the soil test window, searches the farmer with this ID-card number and computes the
-// need again, as the operator's two presses would.
+// need again, as the operator's two presses would. False when no way back was set.
 using SoilTestReturn = std::function<void(const QString& id_card)>;
 void set_soil_test_return(SoilTestReturn reopen);
-void return_to_soil_test_window(const QString& id_card);
+bool return_to_soil_test_window(const QString& id_card);
 
 }  // namespace korvelin

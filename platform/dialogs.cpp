@@ -4,13 +4,18 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QScreen>
+#include <QSpacerItem>
 #include <QStringList>
+
+#include <algorithm>
 
 #include <utility>
 
@@ -30,9 +35,20 @@ QMessageBox::Icon qt_icon(MessageIcon icon) {
         case MessageIcon::information: return QMessageBox::Information;
         case MessageIcon::warning: return QMessageBox::Warning;
         case MessageIcon::stop: return QMessageBox::Critical;
+        case MessageIcon::question: return QMessageBox::Question;
         case MessageIcon::none: break;
     }
     return QMessageBox::NoIcon;
+}
+
+// A message box sizes itself to its text alone; a short text leaves its title no room beside the
+// window manager's buttons. A spacer across the box's grid holds it at the width it needs.
+void make_room_for_title(QMessageBox& box, const QString& title) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid) return;
+    grid->addItem(new QSpacerItem(dialog_width_for_title(title, box.font()), 0, QSizePolicy::Minimum,
+                                  QSizePolicy::Expanding),
+                  grid->rowCount(), 0, 1, grid->columnCount());
 }
 
 class QtDialogResponder final : public DialogResponder {
@@ -40,6 +56,7 @@ public:
     int message(const MessageRequest& request) override {
         QMessageBox box(qt_icon(request.icon), request.title, request.text, QMessageBox::NoButton,
                         dialog_parent());
+        make_room_for_title(box, request.title);
         switch (request.buttons) {
             case MessageButtons::ok:
                 box.setStandardButtons(QMessageBox::Ok);
@@ -67,11 +84,22 @@ public:
     }
 
     std::optional<QString> input(const InputRequest& request) override {
-        bool ok = false;
-        QString text = QInputDialog::getText(dialog_parent(), request.title, request.prompt,
-                                             QLineEdit::Normal, request.initial_text, &ok);
-        if (!ok) return std::nullopt;
-        return text;
+        QInputDialog dialog(dialog_parent());
+        dialog.setInputMode(QInputDialog::TextInput);
+        dialog.setWindowTitle(request.title);
+        dialog.setLabelText(request.prompt);
+        dialog.setTextValue(request.initial_text);
+        // Wide enough for the whole title and the whole prompt on one line.
+        const int prompt_width = QFontMetrics(dialog.font()).horizontalAdvance(request.prompt) +
+                                 kDialogSideMargins;
+        // The box's layout fixes its size (asking for the size hint makes the layout), so the
+        // width goes in as a spacer.
+        const int width = std::max(dialog_width_for_title(request.title, dialog.font()), prompt_width);
+        (void)dialog.sizeHint();
+        if (QLayout* layout = dialog.layout())
+            layout->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum));
+        if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+        return dialog.textValue();
     }
 
     QString file(const FileRequest& request) override {
@@ -108,6 +136,17 @@ DialogResponder*& installed_responder() {
 }
 
 }  // namespace
+
+int dialog_width_for_title(const QString& title, const QFont& font) {
+    // Title bars draw their text bold, often larger than the dialog's own font.
+    QFont title_font = font;
+    title_font.setBold(true);
+    if (font.pointSizeF() > 0)
+        title_font.setPointSizeF(font.pointSizeF() * 1.2);
+    else if (font.pixelSize() > 0)
+        title_font.setPixelSize(font.pixelSize() * 6 / 5);
+    return QFontMetrics(title_font).horizontalAdvance(title) + kTitleBarButtonsReserve;
+}
 
 DialogResponder* set_dialog_responder(DialogResponder* responder) {
     return std::exchange(installed_responder(), responder);

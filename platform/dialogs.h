@@ -12,6 +12,7 @@
 // (tests/support/scripted_responder.h) that records every request and answers from a queue.
 
 #include <QSizeF>
+#include <QFont>
 #include <QString>
 
 #include <functional>
@@ -26,7 +27,7 @@ namespace korvelin {
 enum Answer : int { answer_ok = 0, answer_cancel = 1, answer_yes = 5, answer_no = 6 };
 
 enum class MessageButtons { ok, ok_cancel, yes_no };
-enum class MessageIcon { none, information, warning, stop };
+enum class MessageIcon { none, information, warning, stop, question };
 
 // The title a message box shows when given none.
 inline const QString kDefaultMessageTitle = QStringLiteral("信息：");
@@ -85,6 +86,12 @@ public:
     // Shows the preview until the operator closes it (printing from it, or not).
     virtual void print_preview(const PreviewRequest& request) = 0;
 };
+
+// Message and input boxes are at least as wide as their title needs in the title bar (beside the
+// window manager's icon and buttons), and an input box shows its whole prompt on one line.
+inline constexpr int kTitleBarButtonsReserve = 120;
+inline constexpr int kDialogSideMargins = 48;
+int dialog_width_for_title(const QString& title, const QFont& font);
 
 // Installs a responder (not owned); nullptr restores the one that shows Qt dialogs. Returns the
 // responder installed before (nullptr for the Qt one), for putting it back.

@@ -1,5 +1,6 @@
 #include "platform/window.h"
 
+#include <QAbstractButton>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QGroupBox>
@@ -8,7 +9,9 @@
 #include <QLabel>
 #include <QLayout>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QScreen>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "platform/form_loader.h"
@@ -47,6 +50,37 @@ bool is_passive_surface(const QWidget* w) {
            (m == &QGroupBox::staticMetaObject && !static_cast<const QGroupBox*>(w)->isCheckable());
 }
 
+// Enter (either key) on a focused push or tool button presses it, as Space does. Qt presses a
+// push button on Enter only inside a dialog.
+class EnterPressesButton : public QObject {
+public:
+    explicit EnterPressesButton(Window* window) : QObject(window), window_(window) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress || !window_->enter_presses_buttons()) return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) || key->isAutoRepeat() ||
+            (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        auto* button = qobject_cast<QAbstractButton*>(watched);
+        if (!button || !button->isEnabled()) return false;
+        button->click();
+        return true;
+    }
+
+private:
+    Window* window_;
+};
+
+void press_buttons_on_enter(Window* window) {
+    auto* filter = new EnterPressesButton(window);
+    const QList<QAbstractButton*> buttons = window->findChildren<QAbstractButton*>();
+    for (QAbstractButton* b : buttons)
+        if ((qobject_cast<QPushButton*>(b) || qobject_cast<QToolButton*>(b)) && !b->isCheckable())
+            b->installEventFilter(filter);
+}
+
 }  // namespace
 
 Window::Window(const QString& form_name) : QWidget(nullptr, Qt::Window), form_name_(form_name) {
@@ -60,7 +94,14 @@ Window::Window(const QString& form_name) : QWidget(nullptr, Qt::Window), form_na
         }
     }
     if (!design_size_.isValid()) design_size_ = size();
+    if (caption_.isEmpty()) set_caption({});
+    press_buttons_on_enter(this);
     update_flags();
+}
+
+void Window::set_caption(const QString& caption) {
+    caption_ = caption;
+    setWindowTitle(caption.isEmpty() ? kEmptyCaptionTitle : caption);
 }
 
 Window::~Window() {
@@ -74,7 +115,7 @@ Window::~Window() {
 void Window::adopt_form(QWidget* root) {
     design_size_ = root->size();
     setObjectName(root->objectName());
-    setWindowTitle(root->windowTitle());
+    set_caption(root->windowTitle());
     if (!root->styleSheet().isEmpty()) setStyleSheet(root->styleSheet());
     if (root->testAttribute(Qt::WA_SetPalette)) setPalette(root->palette());
     if (root->testAttribute(Qt::WA_SetFont)) setFont(root->font());

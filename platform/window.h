@@ -22,6 +22,9 @@
 // After created() the window shows, then moved() and resized() each run once, in that order;
 // later they run whenever its position or size really changes.
 //
+// Enter on a focused push or tool button presses it, as Space does (Qt does so only in dialogs),
+// unless the window turns that off.
+//
 // The form's root widget lends the window its caption, design size, style and object name; its
 // controls become direct children of the window, so a control placed on the form has the window
 // as its parent (the control scaler relies on this). Options are set in the constructor.
@@ -56,6 +59,9 @@ inline constexpr int key_code_f1 = 112;  // F1 .. F12 are 112 .. 123
 int key_code_of(const QKeyEvent& event);
 
 class WindowManager;
+
+// The native title of a window whose caption is empty.
+inline const QString kEmptyCaptionTitle = QString(QChar(0x200B));
 
 class Window : public QWidget {
     Q_OBJECT
@@ -104,9 +110,14 @@ public:
     // Dragging any point of the window's surface (or of a label on it) moves the window.
     void set_drag_anywhere(bool on) { drag_anywhere_ = on; }
     bool drag_anywhere() const { return drag_anywhere_; }
+    // Enter (either key) on a focused push or tool button presses it (on by default).
+    void set_enter_presses_buttons(bool on) { enter_presses_buttons_ = on; }
+    bool enter_presses_buttons() const { return enter_presses_buttons_; }
 
-    void set_caption(const QString& caption) { setWindowTitle(caption); }
-    QString caption() const { return windowTitle(); }
+    // An empty caption shows an empty title bar: Qt would put the program's name into a title
+    // left empty, so the native title is then a zero-width space (kEmptyCaptionTitle).
+    void set_caption(const QString& caption);
+    QString caption() const { return caption_; }
 
     // --- geometry as the stored settings know it: outer position, inner size ---
     int window_left() const { return x(); }
@@ -173,6 +184,7 @@ private:
     void tear_down();
 
     QString form_name_;
+    QString caption_;
     QSize design_size_;
     bool resizable_ = false;
     bool minimise_box_ = false;
@@ -180,6 +192,7 @@ private:
     bool escape_closes_ = false;
     bool centred_ = false;
     bool drag_anywhere_ = false;
+    bool enter_presses_buttons_ = true;
 
     bool opening_ = true;  // geometry events are not handed on until the opening has finished
     bool closing_ = false;

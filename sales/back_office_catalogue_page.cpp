@@ -141,6 +141,10 @@ void BackOfficeCataloguePage::setup_catalogue_grid() {
 void BackOfficeCataloguePage::fill_catalogue_grid() {
     BusyGuard guard(busy_);
     if (!guard.entered()) return;
+    rebuild_catalogue_grid();
+}
+
+void BackOfficeCataloguePage::rebuild_catalogue_grid() {
     setup_catalogue_grid();
     RecordSet& records = window_.record_set();
     QStringList categories;
@@ -315,9 +319,7 @@ void BackOfficeCataloguePage::delete_catalogue_rows() {
         else
             show_notice(QStringLiteral("删除失败，没有删除任何资料。\r\n") + error, kRedValue);
     }
-    busy_ = false;  // the refill below takes the page itself
-    fill_catalogue_grid();
-    busy_ = true;
+    rebuild_catalogue_grid();
 }
 
 void BackOfficeCataloguePage::catalogue_header_clicked(int, int column) {

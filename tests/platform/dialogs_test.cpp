@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QFont>
 #include <QMessageBox>
+#include <QFontMetrics>
+#include <QInputDialog>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -158,6 +160,41 @@ TEST(RealDialogs, MessageBoxAnswersByTheButtonPressed) {
 
     when_message_box_appears([](QMessageBox& box) { box.button(QMessageBox::Yes)->click(); });
     EXPECT_EQ(message_box("?", "警告", MessageButtons::yes_no, MessageIcon::warning), answer_yes);
+}
+
+TEST(RealDialogs, BoxesAreWideEnoughForTheirTitleAndPrompt) {
+    // A short message under the default title, and the long title and prompt of the account
+    // window's permission change.
+    int message_width = 0;
+    int needed_for_title = 0;
+    when_message_box_appears([&](QMessageBox& box) {
+        message_width = box.width();
+        needed_for_title = QFontMetrics(box.font()).horizontalAdvance(box.windowTitle()) + 100;
+        box.button(QMessageBox::Ok)->click();
+    });
+    message_box("成功");
+    EXPECT_GE(message_width, needed_for_title) << "room for \"信息：\" beside the title bar's buttons";
+
+    const QString title = QStringLiteral("修改权限【\"操作员\"一般权限，\"管理员\"最高权限】");
+    const QString prompt = QStringLiteral("请输入\"操作员\"或\"管理员\"");
+    int input_width = 0;
+    int title_width = 0;
+    int prompt_width = 0;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        if (!dialog) {
+            ADD_FAILURE() << "no input box";
+            return;
+        }
+        input_width = dialog->width();
+        const QFontMetrics metrics(dialog->font());
+        title_width = metrics.horizontalAdvance(title) + 100;
+        prompt_width = metrics.horizontalAdvance(prompt);
+        dialog->reject();
+    });
+    EXPECT_EQ(input_box(prompt, title), std::nullopt);
+    EXPECT_GE(input_width, title_width);
+    EXPECT_GE(input_width, prompt_width);
 }
 
 TEST(RealDialogs, EscapeGivesTheRefusingAnswer) {

@@ -225,13 +225,20 @@ TEST_F(FertilizerSelectionTest, WaysOutOpenTheMainWindowOrTheSoilTest) {
     settle();
     EXPECT_EQ(searched, "110101199003071234");
     EXPECT_FALSE(is_window_open<FertilizerSelectionWindow>());
+    EXPECT_FALSE(is_window_open<StandInMainWindow>());
     set_soil_test_return({});
 
-    window = open<FertilizerSelectionWindow>();
-    click(QStringLiteral("图形按钮19"));
-    settle();
-    EXPECT_TRUE(is_window_open<StandInMainWindow>());
-    EXPECT_FALSE(is_window_open<FertilizerSelectionWindow>());
+    // Without a soil test window to go back to, the way back leads home rather than nowhere.
+    for (const char* button : {"图形按钮18", "图形按钮19"}) {
+        SCOPED_TRACE(button);
+        window = open<FertilizerSelectionWindow>();
+        click(QString::fromUtf8(button));
+        settle();
+        EXPECT_TRUE(is_window_open<StandInMainWindow>());
+        EXPECT_FALSE(is_window_open<FertilizerSelectionWindow>());
+        WindowManager::instance().close_all_windows_now();
+        settle();
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QLabel>
+#include <QWindow>
 #include <QToolButton>
 
 #include "app/main_window.h"
@@ -45,8 +46,11 @@ TEST_F(MainWindowOpeningTest, OpeningSetsTheShellVariablesAndShowsTheShop) {
     EXPECT_EQ(state().shell.window_ready, 1);
     EXPECT_EQ(state().shell.sale_remark, QStringLiteral("备注"));
     EXPECT_EQ(state().shell.database_file, QStringLiteral("/dumodb/dumoxs.mdb"));
-    // The first main window of a run has nobody logged in: an empty caption.
+    // The first main window of a run has nobody logged in: an empty caption, and a title bar
+    // that shows nothing (not the program's name, which Qt puts into an empty title).
     EXPECT_TRUE(w->caption().isEmpty());
+    ASSERT_NE(w->windowHandle(), nullptr);
+    EXPECT_EQ(w->windowHandle()->title(), kEmptyCaptionTitle);
     EXPECT_EQ(state().settings.shop_name, QStringLiteral("农资肥料销售店"));
     EXPECT_EQ(state().settings.printer_type, QStringLiteral("A4打印机"));
     EXPECT_EQ(state().settings.minimum_stock, 5);
@@ -70,6 +74,7 @@ TEST_F(MainWindowOpeningTest, CaptionIsTheWindowTitleAfterALogin) {
     MainWindow* w = open<MainWindow>();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->caption(), QStringLiteral("Korvelin - 登录用户 : 张三"));
+    EXPECT_EQ(w->windowHandle()->title(), QStringLiteral("Korvelin - 登录用户 : 张三"));
 }
 
 TEST_F(MainWindowOpeningTest, StoredGeometryAndStartUpOptionAreUsed) {
@@ -138,6 +143,54 @@ TEST_F(MainWindowOpeningTest, ResizingRescalesTheControls) {
     w->resize(1024, 768);
     settle();
     EXPECT_EQ(button->geometry(), designed);
+}
+
+TEST_F(MainWindowOpeningTest, DamagedConfigStillShowsAUsableWindow) {
+    const QByteArray cases[] = {QByteArray("\xfe\xff\x00\x93garbage\x80", 12),
+                                QByteArray("[配置]\n新宽度=abc\n新高度=768\n新顶边=48\n新左边=256\n自动启动=0\n")};
+    for (const QByteArray& bytes : cases) {
+        SCOPED_TRACE(bytes.toStdString());
+        {
+            QFile f(config_file());
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(bytes);
+        }
+        MainWindow* w = open<MainWindow>();
+        ASSERT_NE(w, nullptr);
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(w->size(), QSize(1024, 768));
+        EXPECT_EQ(w->pos(), QPoint(256, 48));
+        EXPECT_EQ(config(kConfigWidthKey), QStringLiteral("1024"));
+        // The start-up option is left as it was (absent from the damaged file).
+        EXPECT_EQ(config(kConfigAutoStartKey), bytes.startsWith("[") ? QStringLiteral("0") : QString());
+        WindowManager::instance().close_all_windows_now();
+    }
+}
+
+TEST_F(MainWindowOpeningTest, MainButtonsKeepTheirCaptionReadableWhenScaledDown) {
+    MainWindow* w = open<MainWindow>();
+    ASSERT_NE(w, nullptr);
+    const QSize client_at_design = w->size();
+    for (const QSize size : {QSize(700, 500), QSize(512, 384), QSize(1024, 768), QSize(1400, 1000)}) {
+        SCOPED_TRACE(size.width());
+        w->resize(size);
+        settle();
+        const float sx = static_cast<float>(static_cast<double>(size.width()) / client_at_design.width());
+        const float sy = static_cast<float>(static_cast<double>(size.height()) / client_at_design.height());
+        for (const char* name : {"超级按钮1", "超级按钮2", "超级按钮3"}) {
+            SCOPED_TRACE(name);
+            QToolButton* button = w->control<QToolButton>(QString::fromUtf8(name));
+            // The scaler's rectangle, exactly: only the picture inside gives way.
+            EXPECT_EQ(button->height(), static_cast<int>(130 * static_cast<double>(sy)));
+            EXPECT_EQ(button->width(), static_cast<int>(240 * static_cast<double>(sx)));
+            EXPECT_LE(button->sizeHint().height(), button->height()) << "the caption is cut";
+            EXPECT_GT(button->iconSize().height(), 0);
+            EXPECT_LE(button->iconSize().height(), 48);
+            if (size.height() >= 768) {
+                EXPECT_EQ(button->iconSize(), QSize(48, 48));
+            }
+        }
+    }
 }
 
 TEST_F(MainWindowOpeningTest, MissingShopNameRowShowsEmptyBrackets) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QWindow>
 #include <QPushButton>
 #include <QTest>
 
@@ -24,11 +25,13 @@ protected:
         QColor colour;
         QFont font;
         QString caption;
+        QString native_title;  // what the window manager is given to show
     };
     static Seen look_at(Window& dialog) {
         auto* label = dialog.control<QLabel>(QStringLiteral("透明标签1"));
         return {label->text(), label->palette().color(QPalette::WindowText), label->font(),
-                dialog.caption()};
+                dialog.caption(),
+                dialog.windowHandle() ? dialog.windowHandle()->title() : QStringLiteral("none")};
     }
 };
 
@@ -152,6 +155,8 @@ TEST_F(NoticeDialogsTest, ConfirmShowsTheQuestionInItsColourWithAnEmptyCaption) 
     EXPECT_EQ(seen.text, "    没有查到你的土地养分数据，请输入土壤养分。\n    是否继续？");
     EXPECT_EQ(seen.colour, QColor(255, 0, 0));
     EXPECT_EQ(seen.caption, "");
+    // Never an empty native title: Qt would show the program's name instead.
+    EXPECT_EQ(seen.native_title, kEmptyCaptionTitle);
 }
 
 }  // namespace

@@ -124,6 +124,23 @@ TEST_F(UserAdminWindowTest, EnterMovesThroughTheRegistrationFields) {
     EXPECT_TRUE(accounts().empty());
 }
 
+TEST_F(UserAdminWindowTest, EnterOnTheFocusedButtonPressesIt) {
+    open_window();
+    fill_registration("王五", "pw", "pw");
+    for (const char* name : {"编辑框_用户名", "编辑框_密码1", "编辑框_密码2"})
+        QTest::keyClick(window->find_control(name), Qt::Key_Return);
+    ASSERT_EQ(window->focusWidget(), window->find_control("按钮_注册"));
+    QTest::keyClick(window->focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(accounts(), std::vector<AccountRow>({{"王五", password_digest("pw"), "操作员"}}));
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_TRUE(dialogs.messages()[0].text.startsWith("用户注册成功"));
+    // The keypad's Enter too, on another button: 显示 lists the accounts again.
+    window->find_control("按钮_显示")->setFocus();
+    dialogs.clear_records();
+    QTest::keyClick(window->focusWidget(), Qt::Key_Enter);
+    EXPECT_EQ(entries(), QStringList{"王五---操作员"});
+}
+
 TEST_F(UserAdminWindowTest, ChangePasswordWritesTheNewDigest) {
     add_account("张三", "old", "操作员");
     add_account("李四", "keep", "操作员");

@@ -30,7 +30,12 @@
 #include "common/program_state.h"
 #include "formula/fertilizer_selection_window.h"
 #include "formula/formula_bill_window.h"
+#include "formula/crop_picker_dialog.h"
+#include "formula/irrigation_dialog.h"
 #include "formula/item_picker_dialog.h"
+#include "formula/soil_test_window.h"
+#include "platform/dialog_combo_box.h"
+#include "platform/picture_button.h"
 #include "platform/grid_widget.h"
 #include "platform/window.h"
 #include "support/temp_program_folder.h"
@@ -63,6 +68,8 @@ const QMetaObject* group_box = &QGroupBox::staticMetaObject;
 const QMetaObject* combo_box = &QComboBox::staticMetaObject;
 const QMetaObject* list_widget = &QListWidget::staticMetaObject;
 const QMetaObject* grid = &GridWidget::staticMetaObject;
+const QMetaObject* dialog_combo = &DialogComboBox::staticMetaObject;
+const QMetaObject* picture_button = &PictureButton::staticMetaObject;
 
 const std::vector<WindowRow>& windows() {
     static const std::vector<WindowRow> rows = {
@@ -89,6 +96,19 @@ const std::vector<WindowRow>& windows() {
         {"FormulaBillWindow", make<FormulaBillWindow>(),
          {{"高级表格", grid}, {"按钮1", push_button}, {"按钮2", push_button}, {"按钮3", push_button}}},
         {"ItemPickerDialog", make<ItemPickerDialog>(), {{"标签1", label}, {"单选框模板", radio_button}}},
+        {"SoilTestWindow", make<SoilTestWindow>(),
+         {{"编辑框_身份证", line_edit}, {"按钮_查询", push_button}, {"编辑框_姓名", line_edit},
+          {"编辑框_土地名称", line_edit}, {"透明标签_地块", label}, {"组合框_地块", combo_box},
+          {"选择列表框_地块表名", list_widget}, {"编辑框8碱解氮", line_edit}, {"编辑框10速效磷", line_edit},
+          {"编辑框1速效钾", line_edit}, {"透明标签_氮丰缺", label}, {"透明标签_磷丰缺", label},
+          {"透明标签_钾丰缺", label}, {"组合框1作物种类", dialog_combo}, {"编辑框9目标产量", line_edit},
+          {"组合框2灌溉方式", dialog_combo}, {"编辑框_土地面积", line_edit}, {"图形按钮17计算", picture_button},
+          {"编辑框1纯氮", line_edit}, {"编辑框2纯磷", line_edit}, {"编辑框3纯钾", line_edit},
+          {"编辑框4氮磷钾比", line_edit}, {"图形按钮1选择肥料配方", picture_button},
+          {"图形按钮18返回", picture_button}, {"图形按钮19返回首页", picture_button}}},
+        {"CropPickerDialog", make<CropPickerDialog>(), {{"超级列表框1", list_widget}, {"画板1", label}}},
+        {"IrrigationDialog", make<IrrigationDialog>(),
+         {{"标签1", label}, {"按钮1滴灌", push_button}, {"按钮2漫灌", push_button}}},
     };
     return rows;
 }

@@ -1,0 +1,139 @@
+#include "app/restore_window.h"
+
+#include <QComboBox>
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QRegularExpression>
+
+#include <algorithm>
+
+#include "app/database_backup.h"
+#include "common/date_texts.h"
+#include "data/database_files.h"
+#include "platform/database_backup.h"
+#include "platform/dialogs.h"
+#include "platform/window_manager.h"
+
+namespace korvelin {
+
+namespace {
+
+const QString kTitle = QStringLiteral("提示");
+const QString kCombo = QStringLiteral("组合框1");
+
+std::function<void()>& owner_closer() {
+    static std::function<void()> closer;
+    return closer;
+}
+
+// The tables without which the program cannot work.
+const QStringList kBusinessTables{QStringLiteral("肥料"), QStringLiteral("xsjl"), QStringLiteral("nhzl"),
+                                  QStringLiteral("标记"), QStringLiteral("用户登录模块")};
+
+QDate date_of_backup(const QString& name) {
+    static const QRegularExpression re(QStringLiteral("^(\\d{4})-(\\d{1,2})-(\\d{1,2})\\.mdb$"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    const auto m = re.match(name);
+    if (!m.hasMatch()) return {};
+    return QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+}
+
+}  // namespace
+
+QStringList list_backup_files(const QString& folder) {
+    QStringList names = QDir(folder).entryList({QStringLiteral("*.mdb")}, QDir::Files, QDir::Name);
+    std::stable_sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+        const QDate da = date_of_backup(a), db = date_of_backup(b);
+        if (da.isValid() != db.isValid()) return da.isValid();
+        return da.isValid() && da > db;
+    });
+    return names;
+}
+
+QString pre_restore_copy_path(const QString& live_database) {
+    return QFileInfo(live_database).absolutePath() + QStringLiteral("/恢复前的数据库-") +
+           current_local_date_time().toString(QStringLiteral("yyyyMMddHHmmss")) + QStringLiteral(".bak");
+}
+
+void restore_database_menu_chosen(Window* owner, std::function<void()> close_owner_connection) {
+    owner_closer() = std::move(close_owner_connection);
+    open_modal<RestoreWindow>(owner);
+    owner_closer() = nullptr;
+}
+
+RestoreWindow::RestoreWindow() : Window(QStringLiteral("restore_window")) {
+    set_minimise_box(true);
+    set_escape_closes(true);
+    set_centred(true);
+    connect(control<QPushButton>(QStringLiteral("按钮_确认恢复")), &QPushButton::clicked, this,
+            [this] { restore_database(); });
+    connect(control<QPushButton>(QStringLiteral("按钮_取消")), &QPushButton::clicked, this,
+            [this] { close_window(); });
+}
+
+void RestoreWindow::created() {
+    clear_backup_combo();
+    fill_backup_combo();
+    control<QComboBox>(kCombo)->setCurrentIndex(0);
+}
+
+void RestoreWindow::clear_backup_combo() {
+    auto* combo = control<QComboBox>(kCombo);
+    while (combo->count() > 0) combo->removeItem(0);
+}
+
+void RestoreWindow::fill_backup_combo() {
+    control<QComboBox>(kCombo)->addItems(list_backup_files(backup_folder()));
+}
+
+void RestoreWindow::restore_database() {
+    const QString name = control<QComboBox>(kCombo)->currentText();
+    QString shown = name;
+    if (shown.endsWith(QStringLiteral(".mdb"))) shown.chop(4);
+    const int answer = message_box(QStringLiteral("是否恢复到") + shown + QStringLiteral("数据库？此操作无法回退！"),
+                                   kTitle, MessageButtons::ok_cancel, MessageIcon::question);
+    if (answer == answer_ok) {
+        if (owner_closer()) owner_closer()();
+        const bool restored = !name.isEmpty() && replace_database(backup_folder() + name);
+        message_box(restored ? QStringLiteral("数据库恢复成功") : QStringLiteral("数据库恢复失败"), kTitle);
+    }
+    message_box(QStringLiteral("数据库已准备完毕，请重新打开软件操作！"), kTitle);
+    WindowManager::instance().end_program();
+}
+
+bool RestoreWindow::replace_database(const QString& backup) {
+    QString error;
+    if (!check_database_file(backup, kDatabasePassword, kBusinessTables, error)) {
+        qWarning() << "restore refused:" << backup << error;
+        return false;
+    }
+    const QString live = sales_database_path();
+    const QString kept = pre_restore_copy_path(live);
+    const bool live_usable = check_database_file(live, kDatabasePassword, {}, error);
+    if (live_usable) {
+        if (!back_up_database(live, kDatabasePassword, kept, error)) {
+            qWarning() << "restore refused, the current database could not be kept:" << error;
+            return false;
+        }
+        if (!korvelin::restore_database(backup, live, kDatabasePassword, error)) {
+            qWarning() << "restore failed:" << error;
+            return false;
+        }
+        return true;
+    }
+    // The database in use is missing or damaged (the usual reason to restore): its bytes are
+    // kept as they are, and a verified copy of the backup is renamed into its place.
+    if (QFile::exists(live) && !QFile::copy(live, kept)) {
+        qWarning() << "restore refused, the current database could not be kept";
+        return false;
+    }
+    if (!back_up_database(backup, kDatabasePassword, live, error)) {
+        qWarning() << "restore failed:" << error;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace korvelin

@@ -1,0 +1,34 @@
+#include "formula/irrigation_dialog.h"
+
+#include <QPushButton>
+
+#include "common/program_state.h"
+
+namespace korvelin {
+
+namespace {
+// Where the dialog was designed to appear on the screen.
+const QPoint kDesignPosition(580, 220);
+}  // namespace
+
+IrrigationDialog::IrrigationDialog() : Window(QStringLiteral("irrigation_dialog")) {
+    set_escape_closes(true);
+    set_minimise_box(true);
+    move(kDesignPosition);
+    connect(control<QPushButton>(QStringLiteral("按钮1滴灌")), &QPushButton::clicked, this,
+            [this] { drip_button_clicked(); });
+    connect(control<QPushButton>(QStringLiteral("按钮2漫灌")), &QPushButton::clicked, this,
+            [this] { flood_button_clicked(); });
+}
+
+void IrrigationDialog::drip_button_clicked() {
+    state().picker.irrigation_choice = irrigation_choice_drip;
+    close_window();
+}
+
+void IrrigationDialog::flood_button_clicked() {
+    state().picker.irrigation_choice = irrigation_choice_flood;
+    close_window();
+}
+
+}  // namespace korvelin

@@ -1,0 +1,32 @@
+#pragma once
+// Copies of a password-protected database file made with the database engine's online backup,
+// so a copy is always one consistent state of the file even while other connections use it:
+//
+//   QString error;
+//   if (!back_up_database(live, password, folder + "/2024-3-9.mdb", error)) ... "数据库备份失败" ...
+//   if (!check_database_file(chosen, password, {"肥料", "xsjl"}, error)) ... refuse ...
+//   if (!restore_database(chosen, live, password, error)) ... the live file is as it was ...
+//
+// back_up_database writes the copy under a temporary name beside the target (ending in
+// ".partial", so no list of "*.mdb" ever shows it), checks that it opens with the password and
+// passes the engine's quick check, and only then renames it over the target: an earlier file of
+// that name is replaced only by a verified copy, and a failure leaves no file behind.
+
+#include <QString>
+#include <QStringList>
+
+namespace korvelin {
+
+bool back_up_database(const QString& source, const QString& password, const QString& target,
+                      QString& error);
+
+// The file opens with the password, passes the quick check and has every table named.
+bool check_database_file(const QString& file, const QString& password,
+                         const QStringList& required_tables, QString& error);
+
+// Replaces the contents of `live` by those of `backup` in one write of the engine (on a busy
+// file it retries for a while, then gives up with the live file untouched).
+bool restore_database(const QString& backup, const QString& live, const QString& password,
+                      QString& error);
+
+}  // namespace korvelin

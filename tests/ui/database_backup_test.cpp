@@ -1,0 +1,238 @@
+// Backup from the back-office menu and the restore window: consistent, verified copies; a restore
+// that refuses bad files and never loses the database in use; the program ends after a restore.
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QTest>
+
+#include "app/database_backup.h"
+#include "app/restore_window.h"
+#include "common/date_texts.h"
+#include "common/program_state.h"
+#include "data/database_files.h"
+#include "platform/database_backup.h"
+#include "platform/database_connection.h"
+#include "platform/record_set.h"
+#include "platform/window_manager.h"
+#include "support/modal_helper.h"
+#include "support/scripted_responder.h"
+#include "support/temp_program_folder.h"
+
+namespace korvelin::testing {
+namespace {
+
+QByteArray file_digest(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+class DatabaseBackupTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder.ok());
+        init_program_variables();
+        state().session.current_operator = QStringLiteral("张三");
+        set_date_time_clock([] { return QDateTime(QDate(2024, 3, 9), QTime(15, 30)); });
+        WindowManager::instance().set_process_exit([this](int code) { exit_codes.push_back(code); });
+    }
+    void TearDown() override {
+        WindowManager::instance().close_all_windows_now();
+        WindowManager::instance().set_process_exit(nullptr);
+        set_date_time_clock({});
+        free_program_variables();
+    }
+    QString today_backup() const { return backup_folder() + QStringLiteral("2024-3-9.mdb"); }
+    QString farmer_names(const QString& file) {
+        DatabaseConnection conn;
+        RecordSet rs;
+        if (!conn.connect(file, kDatabasePassword) || !rs.attach(conn) ||
+            !rs.open(QStringLiteral("select xingming from nhzl order by ID")))
+            return QStringLiteral("<unreadable>");
+        QStringList names;
+        for (; !rs.at_end(); rs.move_next()) names << rs.field(QStringLiteral("xingming"));
+        return names.join(u',');
+    }
+    void add_farmer(const QString& name) {
+        DatabaseConnection conn;
+        ASSERT_TRUE(conn.connect(folder.sales_database(), kDatabasePassword));
+        ASSERT_TRUE(conn.execute(QStringLiteral("insert into nhzl (xingming) values (?)"), {name}));
+    }
+    void write_file(const QString& path, const QByteArray& bytes) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    }
+
+    TempProgramFolder folder;
+    ScriptedResponder dialogs;
+    std::vector<int> exit_codes;
+};
+
+TEST_F(DatabaseBackupTest, FirstBackupCreatesTheFolderAndAnEncryptedVerifiedCopy) {
+    add_farmer(QStringLiteral("王五"));
+    EXPECT_EQ(make_backup_date_text(), "2024-3-9");
+    backup_database();
+    EXPECT_EQ(dialogs.message_texts(), QStringList{"数据库备份成功"});
+    EXPECT_EQ(dialogs.messages()[0].title, "提示");
+    EXPECT_EQ(farmer_names(today_backup()), "王五");
+    // Keyed like the original: a plain database reader sees no tables.
+    QFile copy(today_backup());
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(copy.read(16).startsWith("SQLite format 3"));
+    EXPECT_EQ(QDir(backup_folder()).entryList(QDir::Files), QStringList{"2024-3-9.mdb"});
+}
+
+TEST_F(DatabaseBackupTest, SecondBackupOfTheDayAsksAndCancelKeepsTheFirst) {
+    backup_database();
+    const QByteArray first = file_digest(today_backup());
+    add_farmer(QStringLiteral("赵六"));
+    dialogs.answer(answer_cancel);
+    backup_database();
+    EXPECT_EQ(dialogs.messages().back().text, "今日数据库已备份，是否继续覆盖？");
+    EXPECT_EQ(dialogs.messages().back().icon, MessageIcon::question);
+    EXPECT_EQ(file_digest(today_backup()), first);
+    dialogs.answer(answer_ok);
+    backup_database();
+    EXPECT_EQ(dialogs.last_text(), "数据库覆盖成功");
+    EXPECT_EQ(farmer_names(today_backup()), "赵六");
+}
+
+TEST_F(DatabaseBackupTest, NobodyLoggedInOrAFailedCopyIsNeverReportedAsSuccess) {
+    state().session.current_operator.clear();
+    backup_database();
+    EXPECT_EQ(dialogs.last_text(), "请登录后操作");
+    EXPECT_FALSE(QFile::exists(today_backup()));
+
+    state().session.current_operator = QStringLiteral("张三");
+    write_file(folder.sales_database(), QByteArray(4096, 'x'));  // the database is damaged
+    backup_database();
+    EXPECT_EQ(dialogs.last_text(), "数据库备份失败");
+    EXPECT_TRUE(QDir(backup_folder()).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(DatabaseBackupTest, BackupBesideAnOpenWriteTransactionCopiesTheCommittedState) {
+    add_farmer(QStringLiteral("王五"));
+    DatabaseConnection writer;
+    ASSERT_TRUE(writer.connect(folder.sales_database(), kDatabasePassword));
+    ASSERT_TRUE(writer.begin_transaction());
+    ASSERT_TRUE(writer.execute(QStringLiteral("insert into nhzl (xingming) values ('未提交')")));
+    backup_database();
+    const QString result = dialogs.last_text();
+    ASSERT_TRUE(result == "数据库备份成功" || result == "数据库备份失败") << result.toStdString();
+    if (result == "数据库备份成功") EXPECT_EQ(farmer_names(today_backup()), "王五");
+    else EXPECT_FALSE(QFile::exists(today_backup()));
+    writer.rollback_transaction();
+}
+
+class RestoreWindowTest : public DatabaseBackupTest {
+protected:
+    void make_backup(const QString& name) {
+        QDir().mkpath(backup_folder());
+        QString error;
+        ASSERT_TRUE(back_up_database(folder.sales_database(), kDatabasePassword, backup_folder() + name, error))
+            << error.toStdString();
+    }
+    QStringList combo_items(RestoreWindow* w) {
+        auto* combo = w->control<QComboBox>(QStringLiteral("组合框1"));
+        QStringList items;
+        for (int i = 0; i < combo->count(); ++i) items << combo->itemText(i);
+        return items;
+    }
+    // Opens the window, chooses `name` and presses "恢复" with the confirmation answered.
+    void restore(const QString& name, int confirmation) {
+        bool owner_closed = false;
+        auto opened = when_window_opens<RestoreWindow>([&, name, confirmation](RestoreWindow& w) {
+            auto* combo = w.control<QComboBox>(QStringLiteral("组合框1"));
+            combo->setCurrentIndex(combo->findText(name));
+            dialogs.answer(confirmation);
+            QTest::mouseClick(w.control<QPushButton>(QStringLiteral("按钮_确认恢复")), Qt::LeftButton);
+            // The program would have ended here; under the test the window is closed instead.
+            w.close_window();
+        });
+        restore_database_menu_chosen(nullptr, [&] { owner_closed = true; });
+        EXPECT_TRUE(opened->happened());
+        EXPECT_EQ(owner_closed, confirmation == answer_ok);
+    }
+};
+
+TEST_F(RestoreWindowTest, ListsBackupsNewestFirst) {
+    for (const char* name : {"2024-3-9.mdb", "2025-1-1.mdb", "2024-12-31.mdb", "2024-10-2.mdb"}) make_backup(name);
+    write_file(backup_folder() + "2024-3-9.mdb.partial", "x");
+    write_file(backup_folder() + "说明.txt", "x");
+    EXPECT_EQ(list_backup_files(backup_folder()),
+              (QStringList{"2025-1-1.mdb", "2024-12-31.mdb", "2024-10-2.mdb", "2024-3-9.mdb"}));
+}
+
+TEST_F(RestoreWindowTest, ValidBackupReplacesTheDatabaseKeepsTheOldOneAndEndsTheProgram) {
+    add_farmer(QStringLiteral("王五"));
+    make_backup(QStringLiteral("2024-3-8.mdb"));
+    add_farmer(QStringLiteral("赵六"));
+    restore(QStringLiteral("2024-3-8.mdb"), answer_ok);
+    EXPECT_EQ(dialogs.message_texts(),
+              (QStringList{"是否恢复到2024-3-8数据库？此操作无法回退！", "数据库恢复成功",
+                           "数据库已准备完毕，请重新打开软件操作！"}));
+    EXPECT_EQ(farmer_names(folder.sales_database()), "王五");
+    EXPECT_EQ(farmer_names(pre_restore_copy_path(folder.sales_database())), "王五,赵六");
+    EXPECT_EQ(exit_codes, std::vector<int>{0});
+}
+
+TEST_F(RestoreWindowTest, BadBackupsAreRefusedAndTheDatabaseStaysByteIdentical) {
+    QDir().mkpath(backup_folder());
+    write_file(backup_folder() + "2024-1-1.mdb", QByteArray());
+    QByteArray random(8192, '\0');
+    for (int i = 0; i < random.size(); ++i) random[i] = char((i * 31 + 7) % 253);
+    write_file(backup_folder() + "2024-1-2.mdb", random);
+    {  // a database with another key
+        DatabaseConnection other;
+        ASSERT_TRUE(other.connect_creating(backup_folder() + "2024-1-3.mdb", QStringLiteral("别的口令")));
+        ASSERT_TRUE(other.execute(QStringLiteral("create table 肥料 (名称 TEXT)")));
+    }
+    {  // the right key but not the shop's tables
+        DatabaseConnection other;
+        ASSERT_TRUE(other.connect_creating(backup_folder() + "2024-1-4.mdb", kDatabasePassword));
+        ASSERT_TRUE(other.execute(QStringLiteral("create table 别的 (x TEXT)")));
+    }
+    const QByteArray before = file_digest(folder.sales_database());
+    for (const char* name : {"2024-1-1.mdb", "2024-1-2.mdb", "2024-1-3.mdb", "2024-1-4.mdb"}) {
+        SCOPED_TRACE(name);
+        dialogs.clear_records();
+        exit_codes.clear();
+        restore(QString::fromUtf8(name), answer_ok);
+        EXPECT_EQ(dialogs.message_texts().value(1), "数据库恢复失败");
+        EXPECT_EQ(dialogs.last_text(), "数据库已准备完毕，请重新打开软件操作！");
+        EXPECT_EQ(file_digest(folder.sales_database()), before);
+        EXPECT_EQ(exit_codes, std::vector<int>{0});
+    }
+}
+
+TEST_F(RestoreWindowTest, CancelStillEndsTheProgramWithTheDatabaseUnchanged) {
+    make_backup(QStringLiteral("2024-3-8.mdb"));
+    add_farmer(QStringLiteral("赵六"));
+    const QByteArray before = file_digest(folder.sales_database());
+    restore(QStringLiteral("2024-3-8.mdb"), answer_cancel);
+    EXPECT_EQ(dialogs.message_texts(),
+              (QStringList{"是否恢复到2024-3-8数据库？此操作无法回退！", "数据库已准备完毕，请重新打开软件操作！"}));
+    EXPECT_EQ(file_digest(folder.sales_database()), before);
+    EXPECT_EQ(exit_codes, std::vector<int>{0});
+}
+
+TEST_F(RestoreWindowTest, DamagedDatabaseInUseIsReplacedAndItsBytesKept) {
+    add_farmer(QStringLiteral("王五"));
+    make_backup(QStringLiteral("2024-3-8.mdb"));
+    write_file(folder.sales_database(), QByteArray(4096, 'x'));
+    restore(QStringLiteral("2024-3-8.mdb"), answer_ok);
+    EXPECT_EQ(dialogs.message_texts().value(1), "数据库恢复成功");
+    EXPECT_EQ(farmer_names(folder.sales_database()), "王五");
+    QFile kept(pre_restore_copy_path(folder.sales_database()));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray(4096, 'x'));
+}
+
+}  // namespace
+}  // namespace korvelin::testing
