@@ -11,8 +11,8 @@
 // translation they read 确定/取消/是/否). Tests install a ScriptedResponder
 // (tests/support/scripted_responder.h) that records every request and answers from a queue.
 
-#include <QSizeF>
 #include <QFont>
+#include <QSizeF>
 #include <QString>
 
 #include <functional>
