@@ -18,7 +18,7 @@ QString read_config_key(const QString& key) { return ini::read(config_file(), kC
 
 int read_config_number(const QString& key) { return text_to_int(read_config_key(key).toStdString()); }
 
-bool write_config_key(const QString& key, const QString& value) {
+IoResult write_config_key(const QString& key, const QString& value) {
     return ini::write(config_file(), kConfigSection, key, value);
 }
 
@@ -26,7 +26,7 @@ namespace {
 
 QString number_text(int value) { return QString::fromStdString(std::to_string(value)); }
 
-bool write_geometry(const StoredGeometry& g) {
+IoResult write_geometry(const StoredGeometry& g) {
     return ini::write(config_file(), kConfigSection,
                       {{kConfigWidthKey, number_text(g.width)},
                        {kConfigHeightKey, number_text(g.height)},
@@ -36,7 +36,7 @@ bool write_geometry(const StoredGeometry& g) {
 
 }  // namespace
 
-bool write_default_config() {
+IoResult write_default_config() {
     return ini::write(config_file(), kConfigSection,
                       {{kConfigWidthKey, number_text(kDefaultGeometry.width)},
                        {kConfigHeightKey, number_text(kDefaultGeometry.height)},
@@ -65,6 +65,7 @@ void apply_stored_geometry(Window& window) {
         // it opens where a first start puts it, and the file gets that geometry back. The
         // start-up option is not the geometry's to reset.
         g = kDefaultGeometry;
+        // Not writable: the window still opens at the defaults; the next start repairs again.
         write_geometry(g);
     }
     window.set_window_width(g.width);
@@ -73,8 +74,8 @@ void apply_stored_geometry(Window& window) {
     window.set_window_left(g.left);
 }
 
-bool save_window_geometry(const Window& window) {
-    if (state().shell.window_ready != 1) return true;
+IoResult save_window_geometry(const Window& window) {
+    if (state().shell.window_ready != 1) return IoResult::success();
     return write_geometry(StoredGeometry{window.window_width(), window.window_height(),
                                          window.window_top(), window.window_left()});
 }

@@ -14,6 +14,8 @@
 
 #include <QString>
 
+#include "platform/io_result.h"
+
 namespace korvelin {
 
 class Window;
@@ -29,8 +31,8 @@ inline const QString kConfigAutoStartKey = QStringLiteral("自动启动");
 QString read_config_key(const QString& key);
 // The key's text as an integer (0 when missing, empty or not a number).
 int read_config_number(const QString& key);
-// False when config.ini cannot be written.
-bool write_config_key(const QString& key, const QString& value);
+// A failure with its reason when config.ini cannot be written.
+IoResult write_config_key(const QString& key, const QString& value);
 
 struct StoredGeometry {
     int width = 0, height = 0, top = 0, left = 0;
@@ -40,8 +42,8 @@ inline constexpr StoredGeometry kDefaultGeometry{1024, 768, 48, 256};
 inline constexpr int kSmallestUsableSide = 50;
 
 // Writes 新宽度 "1024", 新高度 "768", 新顶边 "48", 新左边 "256", 自动启动 "1", in this order, in
-// one rewrite. False when the file cannot be written.
-bool write_default_config();
+// one rewrite.
+IoResult write_default_config();
 
 // The four keys as numbers (0 for each that is missing or no number).
 StoredGeometry read_stored_geometry();
@@ -53,7 +55,7 @@ bool is_usable_geometry(const StoredGeometry& geometry);
 void apply_stored_geometry(Window& window);
 
 // When window_ready is 1: writes the window's width, height, top and left, in this order, in one
-// rewrite. False when config.ini could not be written (true when nothing was to be written).
-bool save_window_geometry(const Window& window);
+// rewrite. Success also when nothing was to be written.
+IoResult save_window_geometry(const Window& window);
 
 }  // namespace korvelin

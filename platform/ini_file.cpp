@@ -158,16 +158,18 @@ void set_key(IniText& ini, const QString& sec, const KeyValue& entry) {
     }
 }
 
-bool write_entries(const QString& file, const QString& section, const KeyValue* first,
-                   const KeyValue* last) {
+IoResult write_entries(const QString& file, const QString& section, const KeyValue* first,
+                       const KeyValue* last) {
     const QString sec = section.trimmed();
     for (const KeyValue* e = first; e != last; ++e)
-        if (!storable(sec, *e)) return false;
+        if (!storable(sec, *e))
+            return IoResult::failure(QStringLiteral("设置无法保存在一行中：") + e->key);
 
+    const IoResult not_written = IoResult::failure(QStringLiteral("无法写入文件 ") + file);
     IniText ini;
     if (QFileInfo::exists(file)) {
         auto loaded = load(file);
-        if (!loaded) return false;
+        if (!loaded) return IoResult::failure(QStringLiteral("无法读取文件 ") + file);
         ini = std::move(*loaded);
     }
     for (const KeyValue* e = first; e != last; ++e) set_key(ini, sec, *e);
@@ -185,11 +187,11 @@ bool write_entries(const QString& file, const QString& section, const KeyValue* 
     // Every window writes the shared geometry at each opening, mostly unchanged: an unchanged
     // file costs no rewrite and no wait for the disk.
     if (QFile current(file); current.open(QIODevice::ReadOnly) && current.readAll() == bytes)
-        return true;
+        return IoResult::success();
     QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly)) return false;
-    if (out.write(bytes) != bytes.size()) return false;
-    return out.commit();
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
+        return not_written;
+    return IoResult::success();
 }
 
 }  // namespace
@@ -210,16 +212,18 @@ QString read(const QString& file, const QString& section, const QString& key) {
     return {};
 }
 
-bool write(const QString& file, const QString& section, const QString& key, const QString& value) {
+IoResult write(const QString& file, const QString& section, const QString& key,
+               const QString& value) {
     const KeyValue entry{key, value};
     return write_entries(file, section, &entry, &entry + 1);
 }
 
-bool write(const QString& file, const QString& section, std::initializer_list<KeyValue> entries) {
+IoResult write(const QString& file, const QString& section,
+               std::initializer_list<KeyValue> entries) {
     return write_entries(file, section, entries.begin(), entries.end());
 }
 
-bool write(const QString& file, const QString& section, const QList<KeyValue>& entries) {
+IoResult write(const QString& file, const QString& section, const QList<KeyValue>& entries) {
     return write_entries(file, section, entries.data(), entries.data() + entries.size());
 }
 

@@ -22,25 +22,27 @@
 
 #include <initializer_list>
 
+#include "platform/io_result.h"
+
 namespace korvelin::ini {
 
 // The value of key in section; empty text when the file, the section or the key is missing.
 QString read(const QString& file, const QString& section, const QString& key);
 
-// Sets key in section to value. False when the file cannot be written, or when section, key or
-// value cannot be stored on one line (a line break, a ']' in the section, a '=' in the key, an
+// Sets key in section to value. A failure (with its reason) when the file cannot be written, or
+// when section, key or value cannot be stored on one line (a line break, a ']' in the section, a '=' in the key, an
 // empty key); the file is then left unchanged.
-bool write(const QString& file, const QString& section, const QString& key, const QString& value);
+IoResult write(const QString& file, const QString& section, const QString& key, const QString& value);
 
 struct KeyValue {
     QString key;
     QString value;
 };
 // Sets several keys of one section in one rewrite of the file, in the order given (new keys are
-// added in that order). All or nothing: false, and the file unchanged, when any of them cannot be
+// added in that order). All or nothing: a failure, and the file unchanged, when any of them cannot be
 // stored or the file cannot be written.
-bool write(const QString& file, const QString& section, std::initializer_list<KeyValue> entries);
-bool write(const QString& file, const QString& section, const QList<KeyValue>& entries);
+IoResult write(const QString& file, const QString& section, std::initializer_list<KeyValue> entries);
+IoResult write(const QString& file, const QString& section, const QList<KeyValue>& entries);
 
 bool exists(const QString& file);
 

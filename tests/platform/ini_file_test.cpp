@@ -98,7 +98,11 @@ TEST_F(IniFileTest, WhatCannotBeStoredOnOneLineIsRefusedAndChangesNothing) {
 }
 
 TEST_F(IniFileTest, UnwritableFolderReportsFailure) {
-    EXPECT_FALSE(ini::write(dir_.filePath("no/such/folder/config.ini"), "配置", "新宽度", "1"));
+    const QString file = dir_.filePath("no/such/folder/config.ini");
+    const IoResult result = ini::write(file, "配置", "新宽度", "1");
+    EXPECT_FALSE(result);
+    EXPECT_EQ(result.reason(), "无法写入文件 " + file) << "the operator is told which file";
+    EXPECT_TRUE(ini::write(path(), "配置", "新宽度", "1").reason().isEmpty());
 }
 
 TEST_F(IniFileTest, LegacyGbkFileIsReadAndRewrittenAsUtf8) {
