@@ -2,8 +2,6 @@
 
 #include <QApplication>
 
-#include <utility>
-
 #include "app/about_window.h"
 #include "app/database_backup.h"
 #include "app/main_window.h"
@@ -37,6 +35,10 @@ void register_work_windows() {
     set_back_office_action(BackOfficeAction::about, [](BackOfficeWindow&) { open_modal<AboutWindow>(); });
     set_back_office_action(BackOfficeAction::user_admin,
                            [](BackOfficeWindow& back_office) { open<UserAdminWindow>(&back_office); });
+    register_administration_actions();
+}
+
+void register_administration_actions() {
     set_back_office_action(BackOfficeAction::backup, [](BackOfficeWindow&) { backup_database(); });
     set_back_office_action(BackOfficeAction::restore, [](BackOfficeWindow& back_office) {
         restore_database_menu_chosen(&back_office, [&back_office] {
@@ -44,21 +46,18 @@ void register_work_windows() {
             back_office.close_window();
         });
     });
-    set_back_office_action(BackOfficeAction::startup_option,
-                           [](BackOfficeWindow&) { open_modal<StartupOptionWindow>(); });
-    // The settings open owned by the back office, on the page of the item chosen.
-    const std::pair<BackOfficeAction, int> settings_pages[] = {
-        {BackOfficeAction::shop_info, SettingsWindow::shop_page},
-        {BackOfficeAction::printer, SettingsWindow::printer_page},
-        {BackOfficeAction::adjust_coefficients, SettingsWindow::coefficient_page},
-        {BackOfficeAction::import_soil_records, SettingsWindow::import_page},
+    auto settings_page = [](int page) {
+        return [page](BackOfficeWindow& back_office) { open_settings_window(&back_office, page); };
     };
-    for (const auto& [action, page] : settings_pages)
-        set_back_office_action(action, [page](BackOfficeWindow& back_office) {
-            open_settings_window(&back_office, page);
-        });
+    set_back_office_action(BackOfficeAction::adjust_coefficients, settings_page(SettingsWindow::coefficient_page));
+    set_back_office_action(BackOfficeAction::shop_info, settings_page(SettingsWindow::shop_page));
+    set_back_office_action(BackOfficeAction::printer, settings_page(SettingsWindow::printer_page));
+    set_back_office_action(BackOfficeAction::import_soil_records, settings_page(SettingsWindow::import_page));
+    // The navigator opens the window without choosing a page.
     set_back_office_action(BackOfficeAction::data_management,
                            [](BackOfficeWindow& back_office) { open<SettingsWindow>(&back_office); });
+    set_back_office_action(BackOfficeAction::startup_option,
+                           [](BackOfficeWindow& back_office) { open_modal<StartupOptionWindow>(&back_office); });
 }
 
 void prepare_program() {
