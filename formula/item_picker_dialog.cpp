@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <string>
 
-#include "common/program_state.h"
+#include "common/picker_request.h"
 #include "platform/window_manager.h"
 
 namespace korvelin {
@@ -21,21 +21,6 @@ namespace {
 
 constexpr int kButtonPitch = 70;
 constexpr int kFirstButtonTop = 40;
-
-long long identity_of(const QObject* object) {
-    return static_cast<long long>(reinterpret_cast<quintptr>(object));
-}
-
-// The combo box of the picker request, if its window is still open and still holds it.
-QComboBox* requested_combo() {
-    const PickerRequest& request = state().picker;
-    for (Window* window : WindowManager::instance().live_windows()) {
-        if (identity_of(window) != request.picker_window) continue;
-        for (QComboBox* combo : window->findChildren<QComboBox*>())
-            if (identity_of(combo) == request.picker_combo) return combo;
-    }
-    return nullptr;
-}
 
 // The whole width of a product's row takes the click, not only its circle and name: a short name
 // leaves most of the row empty.
@@ -68,9 +53,7 @@ PickerGeometry item_picker_geometry(int item_count, int area_top, int area_heigh
 }
 
 void pick_combo_item(Window& window, QComboBox& combo) {
-    PickerRequest& request = state().picker;
-    request.picker_window = identity_of(&window);
-    request.picker_combo = identity_of(&combo);
+    set_picker_request(window, combo);
     open_modal<ItemPickerDialog>(&window);
 }
 
@@ -84,7 +67,7 @@ ItemPickerDialog::ItemPickerDialog() : Window(QStringLiteral("item_picker_dialog
 }
 
 void ItemPickerDialog::created() {
-    combo_ = requested_combo();
+    combo_ = requested_picker_combo();
     const int n = combo_ ? combo_->count() : 0;
 
     QRect area(0, 0, 1024, 768);

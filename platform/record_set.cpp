@@ -382,6 +382,7 @@ bool RecordSet::write_field(const QString& name, const QVariant& value) {
     if (s.table.isEmpty()) return s.fail(QStringLiteral("these rows cannot be edited"));
     if (c < 0) return s.fail(QStringLiteral("no field named ") + name);
     s.pending[c] = value;
+    s.save_reported_failed = false;  // this value has not been tried yet
     return true;
 }
 

@@ -7,6 +7,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -23,21 +24,42 @@ bool SpreadsheetWriter::fail(const QString& message) {
     return false;
 }
 
-bool SpreadsheetWriter::set_text(int row, int column, const QString& text) {
+// True (and the reason kept) when the cell is outside the sheet or the text too long for it.
+bool SpreadsheetWriter::refuse_cell(int row, int column, int utf16_length) {
     if (row < 0 || row >= kMaxRows || column < 0 || column >= kMaxColumns) {
         refused_cell_ = true;
-        return fail(QStringLiteral("单元格超出工作表范围（第%1行第%2列）")
-                        .arg(row + 1)
-                        .arg(column + 1));
+        fail(QStringLiteral("单元格超出工作表范围（第%1行第%2列）").arg(row + 1).arg(column + 1));
+        return true;
     }
-    if (text.size() > kMaxCellTextLength) {
+    if (utf16_length > kMaxCellTextLength) {
         refused_cell_ = true;
-        return fail(QStringLiteral("第%1行第%2列的文字超过%3个字符，表格单元格放不下")
-                        .arg(row + 1)
-                        .arg(column + 1)
-                        .arg(kMaxCellTextLength));
+        fail(QStringLiteral("第%1行第%2列的文字超过%3个字符，表格单元格放不下")
+                 .arg(row + 1)
+                 .arg(column + 1)
+                 .arg(kMaxCellTextLength));
+        return true;
     }
+    return false;
+}
+
+bool SpreadsheetWriter::set_text(int row, int column, const QString& text) {
+    if (refuse_cell(row, column, static_cast<int>(std::min<qsizetype>(text.size(), kMaxCellTextLength + 1))))
+        return false;
     cells_.push_back(Cell{row, column, text.toStdString()});
+    return true;
+}
+
+bool SpreadsheetWriter::set_text_utf8(int row, int column, std::string_view text) {
+    // UTF-16 length: one unit per character, two for those beyond the basic plane (4-byte forms).
+    std::size_t units = 0;
+    for (const char byte : text) {
+        const auto b = static_cast<unsigned char>(byte);
+        if ((b & 0xC0) != 0x80) ++units;
+        if (b >= 0xF0) ++units;
+    }
+    if (refuse_cell(row, column, static_cast<int>(std::min<std::size_t>(units, kMaxCellTextLength + 1))))
+        return false;
+    cells_.push_back(Cell{row, column, std::string(text)});
     return true;
 }
 

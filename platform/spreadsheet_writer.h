@@ -19,6 +19,7 @@
 #include <QString>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace korvelin {
@@ -40,6 +41,8 @@ public:
     // same cell replaces the earlier one. False, with last_error() set, for a cell outside the
     // sheet or a text that is too long; save_as() then fails too.
     bool set_text(int row, int column, const QString& text);
+    // The same for a text already in UTF-8 (the grid keeps its cells so).
+    bool set_text_utf8(int row, int column, std::string_view text);
     // The same by cell name: column letters and a 1-based row, any case ("a1", "O5", "AA10").
     bool set_text_at(const QString& cell_name, const QString& text);
 
@@ -61,6 +64,7 @@ private:
         std::string text;  // UTF-8
     };
     bool fail(const QString& message);
+    bool refuse_cell(int row, int column, int utf16_length);
     bool write_file(const std::string& file_name);
 
     std::vector<Cell> cells_;

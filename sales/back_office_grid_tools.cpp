@@ -103,8 +103,7 @@ bool export_back_office_grid(const GridWidget& grid, int column_count, const QSt
     const GridModel& model = grid.grid_model();
     for (int r = 0; r < rows && failure.isEmpty(); ++r) {
         for (int c = 0; c < column_count; ++c) {
-            const std::string& text = model.text(r, c);
-            if (!book.set_text(r, c, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())))) {
+            if (!book.set_text_utf8(r, c, model.text(r, c))) {
                 failure = book.last_error();
                 break;
             }

@@ -43,6 +43,9 @@ QuantityDialog::QuantityDialog() : Window(QStringLiteral("quantity_dialog")) {
     connect(control<QPushButton>(QStringLiteral("按钮_添加")), &QPushButton::clicked, this, [this] { ok_clicked(); });
     connect(control<QPushButton>(QStringLiteral("按钮_返回")), &QPushButton::clicked, this,
             [this] { close_window(); });  // quantity_back_clicked
+    // Enter moves on to the next control, as in every dialog of the shop's program.
+    for (QLineEdit* edit : findChildren<QLineEdit*>())
+        connect(edit, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
 }
 
 QLineEdit* QuantityDialog::box(const QString& name) { return control<QLineEdit>(name); }

@@ -7,6 +7,7 @@
 #include "platform/database_connection.h"
 #include "platform/record_set.h"
 #include "platform/sql_dialect.h"
+#include "support/critical_messages.h"
 #include "support/temp_program_folder.h"
 
 namespace korvelin {
@@ -179,23 +180,6 @@ TEST_F(RecordSetTest, EditsAreWrittenBackToTheTable) {
     EXPECT_EQ(rs.field("ID"), "1");
 }
 
-// Every message logged while it lives, instead of the usual handler.
-class CapturedMessages {
-public:
-    CapturedMessages() { previous_ = qInstallMessageHandler(&CapturedMessages::handle); }
-    ~CapturedMessages() { qInstallMessageHandler(previous_); }
-    static QStringList& messages() {
-        static QStringList list;
-        return list;
-    }
-
-private:
-    static void handle(QtMsgType type, const QMessageLogContext&, const QString& text) {
-        messages() << QString::number(int(type)) + ":" + text;
-    }
-    QtMessageHandler previous_;
-};
-
 // The engine refuses every change of the catalogue's stock on this connection, as a file locked
 // by another program or a full disk would.
 void refuse_stock_writes(DatabaseConnection& conn) {
@@ -277,20 +261,21 @@ TEST_F(RecordSetTest, RefusedNewRowStaysUntilSavedOrCancelled) {
 }
 
 TEST_F(RecordSetTest, DestructorNeverWritesAndReportsAnEditNobodySaved) {
-    CapturedMessages log;
-    CapturedMessages::messages().clear();
     {
-        RecordSet forgotten;
-        ASSERT_TRUE(forgotten.attach(conn));
-        ASSERT_TRUE(forgotten.open("select * from 肥料 order by id "));
-        ASSERT_TRUE(forgotten.write_field("kucun", "7"));
+        testing::ExpectedCriticals expected;
+        {
+            RecordSet forgotten;
+            ASSERT_TRUE(forgotten.attach(conn));
+            ASSERT_TRUE(forgotten.open("select * from 肥料 order by id "));
+            ASSERT_TRUE(forgotten.write_field("kucun", "7"));
+        }
+        EXPECT_EQ(expected.messages().size(), 1);
+        EXPECT_TRUE(expected.messages().value(0).contains("never saved"));
     }
     EXPECT_EQ(one("select * from 肥料 where id=?", {1}, "kucun"), "0.0000");
-    ASSERT_EQ(CapturedMessages::messages().size(), 1);
-    EXPECT_TRUE(CapturedMessages::messages()[0].startsWith(QString::number(QtCriticalMsg) + ":"));
 
-    // An edit whose failed save the caller was told of goes quietly.
-    CapturedMessages::messages().clear();
+    // An edit whose failed save the caller was told of goes quietly (the test's own handler
+    // fails the test on any critical message).
     refuse_stock_writes(conn);
     {
         RecordSet refused;
@@ -301,7 +286,6 @@ TEST_F(RecordSetTest, DestructorNeverWritesAndReportsAnEditNobodySaved) {
     }
     allow_stock_writes(conn);
     EXPECT_EQ(one("select * from 肥料 where id=?", {1}, "kucun"), "0.0000");
-    EXPECT_TRUE(CapturedMessages::messages().isEmpty());
 }
 
 TEST_F(RecordSetTest, DeleteByIdFilterRemovesOnlyThatRow) {

@@ -112,6 +112,24 @@ TEST_F(SpreadsheetWriterTest, LongestTextFitsOneMoreIsRefusedAndNothingIsSaved) 
     EXPECT_EQ(entries().size(), 1);
 }
 
+TEST_F(SpreadsheetWriterTest, Utf8TextsCountTheirLengthAsSpreadsheetsDo) {
+    SpreadsheetWriter book;
+    // 𝄞 is two UTF-16 units: 16 383 of them plus one character reach the limit exactly.
+    std::string longest;
+    for (int i = 0; i < 16383; ++i) longest += "\xF0\x9D\x84\x9E";
+    longest += "\xE8\x82\xA5";  // 肥
+    ASSERT_TRUE(book.set_text_utf8(0, 0, longest));
+    EXPECT_FALSE(book.set_text_utf8(1, 0, longest + "x"));
+    book.close();
+    ASSERT_TRUE(book.set_text_utf8(0, 0, "\xE5\xB0\xBF\xE7\xB4\xA0"));  // 尿素
+    ASSERT_TRUE(book.set_text_utf8(0, 1, ""));
+    ASSERT_TRUE(book.save_as(path()));
+    const XlsxContents read = read_xlsx(path());
+    ASSERT_TRUE(read.ok);
+    EXPECT_EQ(read.text("a1"), QStringLiteral("尿素"));
+    EXPECT_EQ(read.cell("b1"), nullptr);
+}
+
 TEST_F(SpreadsheetWriterTest, CellsOutsideTheSheetAreRefused) {
     SpreadsheetWriter book;
     EXPECT_FALSE(book.set_text(-1, 0, "x"));

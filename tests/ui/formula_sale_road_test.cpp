@@ -1,0 +1,111 @@
+// The whole formula road as the operator walks it: the farmer found in the soil test window
+// (soil 80/15/150, seed cotton 400, drip, 10 mu), the formula chosen, compound 15-15-15 switched
+// on in the selection window, computed, billed and charged.
+
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+#include <QTest>
+
+#include "formula/irrigation_dialog.h"
+#include "formula/fertilizer_selection_window.h"
+#include "formula/formula_bill_window.h"
+#include "platform/dialog_combo_box.h"
+#include "platform/grid_widget.h"
+#include "platform/picture_button.h"
+#include "platform/record_set.h"
+#include "soil_test_window_fixture.h"
+#include "support/modal_helper.h"
+
+namespace korvelin::testing {
+namespace {
+
+const QString kProduct = QStringLiteral("复合肥(15-15-15)");
+
+class FormulaSaleRoadTest : public SoilTestWindowTest {
+protected:
+    void SetUp() override {
+        SoilTestWindowTest::SetUp();
+        state().session.current_operator = QStringLiteral("李四");
+        state().shell.sale_remark = QStringLiteral("备注");
+        store_plot({QStringLiteral("650102198001011234"), QStringLiteral("张三"), QStringLiteral("东地"),
+                    QStringLiteral("80"), QStringLiteral("15"), QStringLiteral("150")});
+    }
+    void set_stock(const char* stock) {
+        ASSERT_TRUE(db.execute(QStringLiteral("update 肥料 set kucun=? where 名称=?"),
+                               {QString::fromUtf8(stock), kProduct}));
+    }
+    QString sale_field(const char* column) {
+        RecordSet rs;
+        rs.attach(db);
+        rs.open(QStringLiteral("select * from xsjl"));
+        return rs.field(QString::fromUtf8(column));
+    }
+    QString stock() {
+        RecordSet rs;
+        rs.attach(db);
+        rs.open(QStringLiteral("select kucun from 肥料 where 名称=?"), RecordSet::kStatement, {kProduct});
+        return rs.field(QStringLiteral("kucun"));
+    }
+    // From the search to the selection window with compound 15-15-15 on.
+    FertilizerSelectionWindow* walk_to_the_selection() {
+        open_window();
+        search(QStringLiteral("650102198001011234"));
+        auto drip = when_window_opens<IrrigationDialog>([](IrrigationDialog& d) {
+            QTest::mouseClick(d.control<QPushButton>(QStringLiteral("按钮1滴灌")), Qt::LeftButton);
+        });
+        QTest::mouseClick(window->control<DialogComboBox>(QStringLiteral("组合框2灌溉方式")), Qt::LeftButton);
+        type("编辑框9目标产量", QStringLiteral("400"));
+        type("编辑框_土地面积", QStringLiteral("10"));
+        press_compute();
+        QTest::mouseClick(window->control<PictureButton>(QStringLiteral("图形按钮1选择肥料配方")), Qt::LeftButton);
+        settle();
+        auto* selection = find_window<FertilizerSelectionWindow>();
+        if (!selection) return nullptr;
+        QTest::mouseClick(selection->control<PictureButton>(QStringLiteral("图形按钮三元肥")), Qt::LeftButton);
+        return selection;
+    }
+};
+
+TEST_F(FormulaSaleRoadTest, FromTheSoilTestToTheCharge) {
+    set_stock("50");
+    FertilizerSelectionWindow* selection = walk_to_the_selection();
+    ASSERT_NE(selection, nullptr);
+    EXPECT_FLOAT_EQ(state().need.nitrogen_need, 21.4f);
+    QStringList line, totals;
+    auto bill = when_window_opens<FormulaBillWindow>([&](FormulaBillWindow& w) {
+        for (int c = 0; c < 8; ++c) {
+            line << w.grid()->text(1, c);
+            totals << w.grid()->text(2, c);
+        }
+        dialogs.answer(answer_ok);
+        QTest::mouseClick(w.control<QPushButton>(QStringLiteral("按钮3")), Qt::LeftButton);
+        EXPECT_FALSE(w.control<QPushButton>(QStringLiteral("按钮3"))->isEnabled());
+        w.close_window();
+    });
+    QTest::mouseClick(selection->control<PictureButton>(QStringLiteral("图形按钮17")), Qt::LeftButton);
+    ASSERT_TRUE(bill->happened());
+    EXPECT_EQ(line, QStringList({"1", kProduct, "40.0000", "36", "1440", "3.2", "4608", "4608"}));
+    EXPECT_EQ(totals.mid(3), QStringList({"36", "1440", "——", "4608", "4608"}));
+    EXPECT_EQ(stock(), "14.0000");
+    EXPECT_EQ(sale_field("chuku"), "36.0000");
+    EXPECT_EQ(sale_field("ruku"), "0.0000");
+    EXPECT_EQ(sale_field("kucun"), "14.0000");
+    EXPECT_EQ(sale_field("yonghu"), "张三");
+    EXPECT_EQ(sale_field("guanliyuan"), " 李四");
+    EXPECT_EQ(sale_field("beizhu"), "备注");
+}
+
+TEST_F(FormulaSaleRoadTest, ThirtyBagsInStockWarnAndOpenNoBill) {
+    set_stock("30");
+    FertilizerSelectionWindow* selection = walk_to_the_selection();
+    ASSERT_NE(selection, nullptr);
+    dialogs.clear_records();
+    QTest::mouseClick(selection->control<PictureButton>(QStringLiteral("图形按钮17")), Qt::LeftButton);
+    EXPECT_EQ(dialogs.message_texts(), QStringList{"【复合肥(15-15-15)】库存缺【6】袋\n"});
+    EXPECT_FALSE(is_window_open<FormulaBillWindow>());
+    EXPECT_EQ(stock(), "30.0000");
+}
+
+}  // namespace
+}  // namespace korvelin::testing
