@@ -16,6 +16,7 @@
 #include "common/window_database.h"
 #include "data/database_files.h"
 #include "formula/formula_bill_window.h"
+#include "formula/formula_charge.h"
 #include "formula/receipt_printing.h"
 #include "platform/dialogs.h"
 #include "platform/grid_widget.h"

@@ -20,8 +20,6 @@ namespace korvelin {
 class GridWidget;
 class QuantityDialog;
 
-inline const QString kChargeFailedMessage = QStringLiteral("收费失败，未保存");
-
 class SalesWindow : public WorkWindow {
     Q_OBJECT
 public:
