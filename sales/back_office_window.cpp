@@ -174,6 +174,10 @@ void BackOfficeWindow::created() {
     if (!connect_or_end(数据库连接1, program_folder() + state().shell.database_file, kDatabasePassword, {&记录集1},
                         kAttachFailedMessage))
         return;
+    // Both pages read the whole movement table again at every fill (the lists, then the rows):
+    // a page cache that holds it spares decrypting every page of it each time. Only a speed-up,
+    // so its result does not matter.
+    数据库连接1.execute(QStringLiteral("PRAGMA cache_size = -65536"));
     choose_navigator_item(navigator_all_records);
     catalogue_page_->grid().add_shared_choice(QStringLiteral("真"));
     catalogue_page_->grid().add_shared_choice(QStringLiteral("假"));
