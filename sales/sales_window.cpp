@@ -8,9 +8,9 @@
 
 #include <array>
 
-#include "common/home_window.h"
 #include "common/control_events.h"
 #include "common/date_texts.h"
+#include "common/home_window.h"
 #include "common/program_state.h"
 #include "common/text_conventions.h"
 #include "common/window_database.h"
@@ -238,11 +238,6 @@ void SalesWindow::add_sales_totals_row() {
     g->set_font_name(totals, kGridFont);
     g->set_font_bold(totals, true);
     g->set_alignment(CellRange{r, 0, r, kShownColumns - 1}, Qt::AlignCenter);
-}
-
-int SalesWindow::line_count() const {
-    const GridWidget* g = const_cast<SalesWindow*>(this)->grid();
-    return std::max(0, g->row_count() - 2);
 }
 
 void SalesWindow::delete_sale_lines_clicked() {

@@ -55,7 +55,6 @@ private:
     void renumber_sale_lines();
     void collect_sale_lines();
     void sales_back_clicked();
-    int line_count() const;
 
     DatabaseConnection 数据库连接1;
     RecordSet 记录集1, 记录集_销售列表;
