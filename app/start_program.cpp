@@ -3,7 +3,11 @@
 #include <QApplication>
 
 #include "app/about_window.h"
+#include "app/database_backup.h"
 #include "app/main_window.h"
+#include "app/restore_window.h"
+#include "app/settings_window.h"
+#include "app/startup_option_window.h"
 #include "app/user_admin_window.h"
 #include "app/window_title.h"
 #include "common/home_window.h"
@@ -31,6 +35,29 @@ void register_work_windows() {
     set_back_office_action(BackOfficeAction::about, [](BackOfficeWindow&) { open_modal<AboutWindow>(); });
     set_back_office_action(BackOfficeAction::user_admin,
                            [](BackOfficeWindow& back_office) { open<UserAdminWindow>(&back_office); });
+    register_administration_actions();
+}
+
+void register_administration_actions() {
+    set_back_office_action(BackOfficeAction::backup, [](BackOfficeWindow&) { backup_database(); });
+    set_back_office_action(BackOfficeAction::restore, [](BackOfficeWindow& back_office) {
+        // Only the connection is closed here: closing the back office itself would take the
+        // restore window (which it owns) with it before the outcome is shown; the program ends
+        // right after, closing every window.
+        restore_database_menu_chosen(&back_office, [&back_office] { back_office.close_database(); });
+    });
+    auto settings_page = [](int page) {
+        return [page](BackOfficeWindow& back_office) { open_settings_window(&back_office, page); };
+    };
+    set_back_office_action(BackOfficeAction::adjust_coefficients, settings_page(SettingsWindow::coefficient_page));
+    set_back_office_action(BackOfficeAction::shop_info, settings_page(SettingsWindow::shop_page));
+    set_back_office_action(BackOfficeAction::printer, settings_page(SettingsWindow::printer_page));
+    set_back_office_action(BackOfficeAction::import_soil_records, settings_page(SettingsWindow::import_page));
+    // The navigator opens the window without choosing a page.
+    set_back_office_action(BackOfficeAction::data_management,
+                           [](BackOfficeWindow& back_office) { open<SettingsWindow>(&back_office); });
+    set_back_office_action(BackOfficeAction::startup_option,
+                           [](BackOfficeWindow& back_office) { open_modal<StartupOptionWindow>(&back_office); });
 }
 
 void prepare_program() {

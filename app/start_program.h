@@ -14,4 +14,8 @@ void prepare_program();
 // Makes the main buttons open the work windows that are part of the program.
 void register_work_windows();
 
+// The back office's administration items: backup, restore, the settings pages, the import, the
+// start-up option (part of register_work_windows).
+void register_administration_actions();
+
 }  // namespace korvelin

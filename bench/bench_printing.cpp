@@ -8,11 +8,14 @@
 #include <QPrinter>
 #include <QTemporaryDir>
 
+#include <optional>
 #include <string>
 
 #include "common/program_state.h"
 #include "formula/receipt_printing.h"
+#include "platform/dialogs.h"
 #include "platform/grid_print.h"
+#include "platform/page_preview_dialog.h"
 #include "platform/grid_widget.h"
 #include "platform/printer_unit.h"
 
@@ -47,19 +50,38 @@ void fill_list(GridWidget& grid, int rows) {
     grid.print_settings().page_numbers = true;
 }
 
-// The preview as the operator opens it: every page painted into the preview's pages.
+// Opens the preview the way the program does (Qt's preview, or page by page for a long print),
+// up to its first view drawn, then closes it.
+class PreviewOpener : public korvelin::DialogResponder {
+public:
+    int message(const korvelin::MessageRequest&) override { return korvelin::answer_ok; }
+    std::optional<QString> input(const korvelin::InputRequest&) override { return std::nullopt; }
+    QString file(const korvelin::FileRequest&) override { return {}; }
+    void print_preview(const korvelin::PreviewRequest& request) override {
+        pages = request.page_count;
+        if (request.paint_page && request.page_count > korvelin::kPagesPreviewedAtOnce) {
+            korvelin::PagePreviewDialog dialog(request);
+            dialog.show();
+            dialog.grab();
+            return;
+        }
+        QPrintPreviewWidget preview(request.printer);
+        QObject::connect(&preview, &QPrintPreviewWidget::paintRequested,
+                         [&request](QPrinter* p) { request.paint(*p); });
+        preview.updatePreview();
+    }
+    int pages = 0;
+};
+
+// The list print's preview opened as the operator opens it (first view drawn).
 void BM_GridListPreview(benchmark::State& st) {
     GridWidget grid;
     fill_list(grid, list_rows());
-    for (auto _ : st) {
-        QPrinter printer(QPrinter::HighResolution);
-        QPrintPreviewWidget preview(&printer);
-        QObject::connect(&preview, &QPrintPreviewWidget::paintRequested,
-                         [&grid](QPrinter* p) { korvelin::print_grid(grid, *p); });
-        preview.updatePreview();
-        benchmark::DoNotOptimize(preview.pageCount());
-        st.counters["pages"] = preview.pageCount();
-    }
+    PreviewOpener opener;
+    korvelin::DialogResponder* before = korvelin::set_dialog_responder(&opener);
+    for (auto _ : st) korvelin::print_preview_grid(grid);
+    st.counters["pages"] = opener.pages;
+    korvelin::set_dialog_responder(before);
 }
 
 void BM_GridListToPdf(benchmark::State& st) {

@@ -1,5 +1,5 @@
 // Saving the shared window geometry as a moved or resized work window does on every event:
-// the four geometry keys of config.ini.
+// the four geometry keys of config.ini, in one rewrite of the file.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -22,8 +22,18 @@ void BM_SaveGeometryOnMove(benchmark::State& bench) {
         bench.SkipWithError("the main window did not open");
         return;
     }
-    state().shell.window_ready = 1;
-    for (auto _ : bench) save_window_geometry(*main);
+    int step = 0;
+    for (auto _ : bench) {
+        // A real move: the position changes every time (an unchanged file is not rewritten). The
+        // move itself saves nothing while window_ready is 0, so only the one save is measured.
+        state().shell.window_ready = 0;
+        main->set_window_left(100 + (++step % 2));
+        state().shell.window_ready = 1;
+        if (!save_window_geometry(*main)) {
+            bench.SkipWithError("config.ini could not be written");
+            break;
+        }
+    }
     WindowManager::instance().close_all_windows_now();
 }
 BENCHMARK(BM_SaveGeometryOnMove)->Unit(benchmark::kMicrosecond);

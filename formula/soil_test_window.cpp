@@ -264,9 +264,6 @@ void SoilTestWindow::plot_combo_chosen(int index) {
         if (id_card_upper(utf8(plot.id_card)) == farmer && plot.name == chosen.name) ++farmers_plots;
     plot_label_->setText(QStringLiteral("【") + customer.customer_name + QStringLiteral("】您有【") +
                          QString::number(farmers_plots) + QStringLiteral("】块土地\n请选择要配肥的土地"));
-    QFont font = plot_label_->font();
-    font.setPointSize(12);
-    plot_label_->setFont(font);
 
     const bool read = 记录集1.open(QStringLiteral("select * from nhzl where ID=?"), RecordSet::kStatement,
                                   {chosen.id});

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QInputDialog>
@@ -10,12 +11,15 @@
 #include <QMessageBox>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QScreen>
 #include <QSpacerItem>
 #include <QStringList>
 
 #include <algorithm>
 
 #include <utility>
+
+#include "platform/page_preview_dialog.h"
 
 namespace korvelin {
 
@@ -111,8 +115,15 @@ public:
     }
 
     void print_preview(const PreviewRequest& request) override {
+        if (request.paint_page && request.page_count > kPagesPreviewedAtOnce) {
+            PagePreviewDialog dialog(request, dialog_parent());
+            dialog.exec();
+            return;
+        }
         QPrintPreviewDialog dialog(request.printer, dialog_parent());
         if (!request.title.isEmpty()) dialog.setWindowTitle(request.title);
+        if (QScreen* screen = QGuiApplication::primaryScreen())
+            dialog.resize(screen->availableSize() * 0.8);
         QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
                          [&request](QPrinter* printer) { request.paint(*printer); });
         dialog.exec();

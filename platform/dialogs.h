@@ -12,11 +12,13 @@
 // (tests/support/scripted_responder.h) that records every request and answers from a queue.
 
 #include <QFont>
+#include <QSizeF>
 #include <QString>
 
 #include <functional>
 #include <optional>
 
+class QPainter;
 class QPrinter;
 
 namespace korvelin {
@@ -56,11 +58,21 @@ struct FileRequest {
 // A modal print preview: paint renders every page of the print onto the printer it is given
 // (the preview's own printer while previewing, the chosen printer when the operator prints) and
 // returns false when it could not (it has then reported why). printer carries the page settings.
+// A print that can draw its pages one at a time also gives page_count, page_size (in units of
+// 1/96 inch) and paint_page (one page, from 1, on a painter in those units): a long print is then
+// previewed page by page as the operator looks at it, instead of every page being drawn first.
 struct PreviewRequest {
     QString title;
     QPrinter* printer = nullptr;
     std::function<bool(QPrinter&)> paint;
+    int page_count = 0;
+    QSizeF page_size;
+    std::function<void(QPainter&, int page)> paint_page;
 };
+
+// Up to this many pages the preview is Qt's print preview, which draws every page before it shows;
+// longer prints are previewed page by page (platform/page_preview_dialog.h).
+inline constexpr int kPagesPreviewedAtOnce = 100;
 
 // Whoever answers the dialogs: a person through Qt dialogs, or a test script.
 class DialogResponder {

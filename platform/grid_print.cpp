@@ -1,6 +1,7 @@
 #include "platform/grid_print.h"
 
 #include <QFontMetricsF>
+#include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -18,7 +19,8 @@ namespace korvelin {
 
 namespace {
 
-// The grid's sizes are screen pixels; on paper one of them is 1/96 inch.
+// The grid's sizes are screen pixels; on paper one of them is 1/96 inch. The whole page is laid
+// out in these units, so that the preview and the print break the pages alike.
 constexpr double kGridPixelsPerInch = 96;
 constexpr double kTenthsOfMillimetrePerInch = 254;
 constexpr double kCellPadding = 3;
@@ -27,80 +29,165 @@ constexpr double kGapAbovePageNumber = 6;
 const QColor kTitleCellShade(235, 235, 235);
 const QColor kRuleColour(96, 96, 96);
 
-// Everything of one print, in grid pixels (the painter is scaled from them to the printer).
-struct PrintGeometry {
-    explicit PrintGeometry(QPrinter& target) : printer(target) {}
-    QPrinter& printer;
-    double scale = 1;          // printer pixels per grid pixel
-    double page_width = 0;     // inside the margins
-    double page_height = 0;
-    std::vector<int> columns;  // the visible columns, in order
-    std::vector<double> column_left;
-    std::vector<double> column_width;
-};
+// Fonts are measured on a device of 96 dots per inch: a point then is what it is on paper.
+const QPaintDevice& measuring_device() {
+    static const QImage device = [] {
+        QImage image(1, 1, QImage::Format_RGB32);
+        const int dots_per_metre = qRound(kGridPixelsPerInch / 0.0254);
+        image.setDotsPerMeterX(dots_per_metre);
+        image.setDotsPerMeterY(dots_per_metre);
+        return image;
+    }();
+    return device;
+}
 
-// A font as the grid sizes it in points, made so that on the scaled painter it prints at the
-// same size relative to the grid's pixels as on screen.
-QFont printer_font(QFont font, const QPrinter& printer) {
-    if (font.pointSizeF() > 0)
-        font.setPointSizeF(font.pointSizeF() * kGridPixelsPerInch / printer.logicalDpiY());
+// The font to set on a painter whose units are grid pixels, so that it prints at its size in
+// points whatever the device's resolution.
+QFont font_for_device(QFont font, const QPaintDevice& device) {
+    if (font.pointSizeF() > 0) font.setPointSizeF(font.pointSizeF() * kGridPixelsPerInch / device.logicalDpiY());
     return font;
 }
 
-class GridPainter {
+Qt::Alignment horizontal_or_centred(Qt::Alignment alignment) {
+    alignment &= Qt::AlignHorizontal_Mask;
+    return alignment ? alignment : Qt::AlignHCenter;
+}
+
+}  // namespace
+
+// The pages of one print of a grid: where they break and how each is drawn. Laying out reads
+// only the rows' heights; a page's cells are read when that page is drawn.
+class GridPrintJob {
 public:
-    GridPainter(const GridWidget& grid, PrintGeometry& geometry, QPainter& painter)
-        : grid_(grid), g_(geometry), p_(painter) {}
-
-    double row_height(int row) const { return std::max(1, grid_.row_height(row)); }
-
-    // Draws one grid row at y; returns its height.
-    double draw_row(int row, double y) {
-        const double h = row_height(row);
-        for (std::size_t i = 0; i < g_.columns.size(); ++i) {
-            const int column = g_.columns[i];
-            const int span = std::max(1, grid_.column_span(row, column));
-            double width = g_.column_width[i];
-            std::size_t j = i + 1;
-            // A merged cell takes the visible columns it covers; the covered ones draw nothing.
-            while (j < g_.columns.size() && g_.columns[j] < column + span) width += g_.column_width[j++];
-            draw_cell(row, column, QRectF(g_.column_left[i], y, width, h));
-            i = j - 1;
+    GridPrintJob(const GridWidget& grid, const QPageLayout& layout) : grid_(grid), settings_(grid.print_settings()) {
+        const QSizeF paper = layout.fullRect(QPageLayout::Point).size();
+        paper_points_ = paper;
+        paper_ = QSizeF(paper.width() * kGridPixelsPerInch / 72, paper.height() * kGridPixelsPerInch / 72);
+        const double per_tenth_mm = kGridPixelsPerInch / kTenthsOfMillimetrePerInch;
+        area_ = QRectF(0, 0, paper_.width(), paper_.height())
+                    .adjusted(settings_.left_margin * per_tenth_mm, settings_.top_margin * per_tenth_mm,
+                              -settings_.right_margin * per_tenth_mm, -settings_.bottom_margin * per_tenth_mm);
+        double grid_width = 0;
+        for (int c = 0; c < grid.column_count(); ++c) {
+            const int w = grid.column_width(c);
+            if (w <= 0) continue;
+            columns_.push_back(c);
+            column_left_.push_back(grid_width);
+            column_width_.push_back(w);
+            grid_width += w;
         }
-        return h;
+        // A grid wider than the paper is shrunk to the paper's width.
+        fit_ = grid_width > area_.width() ? area_.width() / grid_width : 1.0;
+        page_width_ = area_.width() / fit_;
+        page_height_ = area_.height() / fit_;
+
+        title_font_ = QFont(settings_.title_font);
+        title_font_.setPointSizeF(settings_.title_size * kPointsPerGridSizeUnit);
+        title_font_.setBold(settings_.title_bold);
+        title_height_ = settings_.title.isEmpty()
+                            ? 0
+                            : QFontMetricsF(title_font_, &measuring_device()).height() + kGapBelowTitle;
+        number_font_ = grid.font();
+        number_font_.setBold(true);
+        number_height_ = settings_.page_numbers
+                             ? QFontMetricsF(number_font_, &measuring_device()).height() + kGapAbovePageNumber
+                             : 0;
+
+        header_rows_ = std::min(grid.fixed_rows(), grid.row_count());
+        double header_height = 0;
+        for (int r = 0; r < header_rows_; ++r) header_height += row_height(r);
+        std::vector<double> heights;
+        heights.reserve(static_cast<std::size_t>(std::max(0, grid.row_count() - header_rows_)));
+        for (int r = header_rows_; r < grid.row_count(); ++r) heights.push_back(row_height(r));
+        pages_ = split_rows_into_pages(heights, page_height_ - title_height_ - number_height_ - header_height);
+        data_rows_ = static_cast<int>(heights.size());
+    }
+
+    int page_count() const { return static_cast<int>(pages_.size()); }
+    // The paper in grid pixels, and in points.
+    QSizeF paper_size() const { return paper_; }
+    QSizeF paper_points() const { return paper_points_; }
+
+    // Draws page (from 1) on a painter whose units are grid pixels with the paper's corner at 0, 0.
+    void paint_page(QPainter& p, int page) {
+        if (page < 1 || page > page_count()) return;
+        if (device_dpi_ != p.device()->logicalDpiY()) {
+            device_dpi_ = p.device()->logicalDpiY();
+            looks_.clear();
+        }
+        p.save();
+        p.translate(area_.topLeft());
+        p.scale(fit_, fit_);
+        double y = 0;
+        if (!settings_.title.isEmpty()) {
+            p.setFont(font_for_device(title_font_, *p.device()));
+            p.setPen(Qt::black);
+            p.drawText(QRectF(0, 0, page_width_, title_height_ - kGapBelowTitle),
+                       int(horizontal_or_centred(settings_.title_alignment)) | Qt::AlignVCenter, settings_.title);
+            y = title_height_;
+        }
+        for (int r = 0; r < header_rows_; ++r) y += draw_row(p, r, y);
+        const int first = pages_[static_cast<std::size_t>(page - 1)];
+        const int last = page < page_count() ? pages_[static_cast<std::size_t>(page)] : data_rows_;
+        for (int i = first; i < last; ++i) y += draw_row(p, header_rows_ + i, y);
+        if (settings_.page_numbers) {
+            p.setFont(font_for_device(number_font_, *p.device()));
+            p.setPen(Qt::black);
+            p.drawText(QRectF(0, page_height_ - number_height_ + kGapAbovePageNumber, page_width_,
+                              number_height_ - kGapAbovePageNumber),
+                       int(horizontal_or_centred(settings_.page_number_alignment)) | Qt::AlignVCenter,
+                       page_number_text(settings_.page_number_format, page, page_count()));
+        }
+        p.restore();
     }
 
 private:
     struct CellLook {
         QFont font;
-        std::unique_ptr<QFontMetricsF> metrics;
+        std::unique_ptr<QFontMetricsF> metrics;  // at 96 dots per inch: widths in grid pixels
     };
 
-    CellLook& look(const CellStyle& style, int row, int column) {
+    double row_height(int row) const { return std::max(1, grid_.row_height(row)); }
+
+    CellLook& look(const CellStyle& style, int row, int column, const QPaintDevice& device) {
         auto it = looks_.find(&style);
         if (it == looks_.end()) {
-            CellLook look;
-            look.font = printer_font(grid_.cell_font(row, column), g_.printer);
-            look.metrics = std::make_unique<QFontMetricsF>(look.font, &g_.printer);
+            const QFont font = grid_.cell_font(row, column);
+            CellLook look{font_for_device(font, device), std::make_unique<QFontMetricsF>(font, &measuring_device())};
             it = looks_.emplace(&style, std::move(look)).first;
         }
         return it->second;
     }
 
-    void draw_cell(int row, int column, const QRectF& rect) {
+    double draw_row(QPainter& p, int row, double y) {
+        const double h = row_height(row);
+        for (std::size_t i = 0; i < columns_.size(); ++i) {
+            const int column = columns_[i];
+            const int span = std::max(1, grid_.column_span(row, column));
+            double width = column_width_[i];
+            std::size_t j = i + 1;
+            // A merged cell takes the visible columns it covers; the covered ones draw nothing.
+            while (j < columns_.size() && columns_[j] < column + span) width += column_width_[j++];
+            draw_cell(p, row, column, QRectF(column_left_[i], y, width, h));
+            i = j - 1;
+        }
+        return h;
+    }
+
+    void draw_cell(QPainter& p, int row, int column, const QRectF& rect) {
         const CellStyle& style = grid_.cell_style(row, column);
         const bool title_cell = row < grid_.fixed_rows() || column < grid_.fixed_columns();
         if (style.background_color.isValid())
-            p_.fillRect(rect, style.background_color);
+            p.fillRect(rect, style.background_color);
         else if (title_cell)
-            p_.fillRect(rect, kTitleCellShade);
-        p_.setPen(QPen(kRuleColour, 0.5));
-        p_.drawRect(rect);
+            p.fillRect(rect, kTitleCellShade);
+        p.setPen(QPen(kRuleColour, 0.5));
+        p.drawRect(rect);
         const QString text = grid_.text(row, column);
         if (text.isEmpty()) return;
-        CellLook& cell_look = look(style, row, column);
-        p_.setFont(cell_look.font);
-        p_.setPen(style.text_color.isValid() ? style.text_color : QColor(Qt::black));
+        CellLook& cell_look = look(style, row, column, *p.device());
+        p.setFont(cell_look.font);
+        p.setPen(style.text_color.isValid() ? style.text_color : QColor(Qt::black));
         Qt::Alignment alignment = style.alignment;
         if (!(alignment & Qt::AlignHorizontal_Mask)) alignment |= Qt::AlignLeft;
         if (!(alignment & Qt::AlignVertical_Mask)) alignment |= Qt::AlignVCenter;
@@ -108,20 +195,27 @@ private:
         // A text wider than its cell is cut at the cell's edge, as the grid shows it.
         const bool too_wide = cell_look.metrics->horizontalAdvance(text) > inside.width();
         if (too_wide) {
-            p_.save();
-            p_.setClipRect(rect);
+            p.save();
+            p.setClipRect(rect, Qt::IntersectClip);
         }
-        p_.drawText(inside, int(alignment) | Qt::TextSingleLine, text);
-        if (too_wide) p_.restore();
+        p.drawText(inside, int(alignment) | Qt::TextSingleLine, text);
+        if (too_wide) p.restore();
     }
 
     const GridWidget& grid_;
-    PrintGeometry& g_;
-    QPainter& p_;
+    const GridPrintSettings settings_;
+    QSizeF paper_, paper_points_;
+    QRectF area_;
+    double fit_ = 1, page_width_ = 0, page_height_ = 0;
+    std::vector<int> columns_;
+    std::vector<double> column_left_, column_width_;
+    QFont title_font_, number_font_;
+    double title_height_ = 0, number_height_ = 0;
+    int header_rows_ = 0, data_rows_ = 0;
+    std::vector<int> pages_;
+    int device_dpi_ = 0;
     std::unordered_map<const CellStyle*, CellLook> looks_;
 };
-
-}  // namespace
 
 std::vector<int> split_rows_into_pages(const std::vector<double>& heights, double page_height) {
     std::vector<int> firsts{0};
@@ -150,94 +244,26 @@ QString page_number_text(const QString& format, int page, int page_count) {
     return text;
 }
 
-bool print_grid(const GridWidget& grid, QPrinter& printer) {
-    const GridPrintSettings& settings = grid.print_settings();
+namespace {
+
+bool print_job(GridPrintJob& job, QPrinter& printer) {
     printer.setFullPage(true);
     QPainter painter;
     if (!painter.begin(&printer)) {
         report_print_failure(QStringLiteral("打印机无法开始打印"));
         return false;
     }
-    const double dpi = printer.resolution();
-    const QRectF paper = printer.pageLayout().fullRectPixels(int(dpi));
-    const double per_tenth_mm = dpi / kTenthsOfMillimetrePerInch;
-    const QRectF area = paper.adjusted(settings.left_margin * per_tenth_mm,
-                                       settings.top_margin * per_tenth_mm,
-                                       -settings.right_margin * per_tenth_mm,
-                                       -settings.bottom_margin * per_tenth_mm);
-
-    PrintGeometry g(printer);
-    double grid_width = 0;
-    for (int c = 0; c < grid.column_count(); ++c) {
-        const int w = grid.column_width(c);
-        if (w <= 0) continue;
-        g.columns.push_back(c);
-        g.column_left.push_back(grid_width);
-        g.column_width.push_back(w);
-        grid_width += w;
-    }
-    g.scale = dpi / kGridPixelsPerInch;
-    if (grid_width * g.scale > area.width() && grid_width > 0) g.scale = area.width() / grid_width;
-    g.page_width = area.width() / g.scale;
-    g.page_height = area.height() / g.scale;
-    painter.translate(area.topLeft());
-    painter.scale(g.scale, g.scale);
-
-    QFont title_font(settings.title_font);
-    title_font.setPointSizeF(settings.title_size * kPointsPerGridSizeUnit);
-    title_font.setBold(settings.title_bold);
-    title_font = printer_font(title_font, printer);
-    const double title_height =
-        settings.title.isEmpty() ? 0 : QFontMetricsF(title_font, &printer).height() + kGapBelowTitle;
-    QFont number_font = grid.font();
-    number_font.setBold(true);
-    number_font = printer_font(number_font, printer);
-    const double number_height =
-        settings.page_numbers ? QFontMetricsF(number_font, &printer).height() + kGapAbovePageNumber : 0;
-
-    GridPainter cells(grid, g, painter);
-    const int header_rows = std::min(grid.fixed_rows(), grid.row_count());
-    double header_height = 0;
-    for (int r = 0; r < header_rows; ++r) header_height += cells.row_height(r);
-    std::vector<double> heights;
-    heights.reserve(std::max(0, grid.row_count() - header_rows));
-    for (int r = header_rows; r < grid.row_count(); ++r) heights.push_back(cells.row_height(r));
-    const double body_height = g.page_height - title_height - number_height - header_height;
-    const std::vector<int> pages = split_rows_into_pages(heights, body_height);
-    const int page_count = static_cast<int>(pages.size());
-
+    painter.scale(printer.resolution() / kGridPixelsPerInch, printer.resolution() / kGridPixelsPerInch);
     // The printer's own page range (a print dialog's "pages from .. to"), 0 meaning all.
     const int from_page = printer.fromPage() > 0 ? printer.fromPage() : 1;
-    const int to_page = printer.toPage() > 0 ? std::min(printer.toPage(), page_count) : page_count;
+    const int to_page = printer.toPage() > 0 ? std::min(printer.toPage(), job.page_count()) : job.page_count();
     for (int page = from_page; page <= to_page; ++page) {
         if (page > from_page && !printer.newPage()) {
             painter.end();
             report_print_failure(QStringLiteral("打印机无法开始新的一页"));
             return false;
         }
-        double y = 0;
-        if (!settings.title.isEmpty()) {
-            painter.setFont(title_font);
-            painter.setPen(Qt::black);
-            Qt::Alignment alignment = settings.title_alignment & Qt::AlignHorizontal_Mask;
-            painter.drawText(QRectF(0, 0, g.page_width, title_height - kGapBelowTitle),
-                             int(alignment ? alignment : Qt::AlignHCenter) | Qt::AlignVCenter,
-                             settings.title);
-            y = title_height;
-        }
-        for (int r = 0; r < header_rows; ++r) y += cells.draw_row(r, y);
-        const int first = pages[page - 1];
-        const int last = page < page_count ? pages[page] : static_cast<int>(heights.size());
-        for (int i = first; i < last; ++i) y += cells.draw_row(header_rows + i, y);
-        if (settings.page_numbers) {
-            painter.setFont(number_font);
-            painter.setPen(Qt::black);
-            Qt::Alignment alignment = settings.page_number_alignment & Qt::AlignHorizontal_Mask;
-            painter.drawText(QRectF(0, g.page_height - number_height + kGapAbovePageNumber,
-                                    g.page_width, number_height - kGapAbovePageNumber),
-                             int(alignment ? alignment : Qt::AlignHCenter) | Qt::AlignVCenter,
-                             page_number_text(settings.page_number_format, page, page_count));
-        }
+        job.paint_page(painter, page);
     }
     if (!painter.end()) {
         report_print_failure(QStringLiteral("打印作业无法完成"));
@@ -246,13 +272,29 @@ bool print_grid(const GridWidget& grid, QPrinter& printer) {
     return true;
 }
 
+}  // namespace
+
+bool print_grid(const GridWidget& grid, QPrinter& printer) {
+    GridPrintJob job(grid, printer.pageLayout());
+    return print_job(job, printer);
+}
+
 void print_preview_grid(const GridWidget& grid) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageSize(QPageSize(QPageSize::A4));
+    std::unique_ptr<GridPrintJob> job = std::make_unique<GridPrintJob>(grid, printer.pageLayout());
     PreviewRequest request;
     request.title = grid.print_settings().title;
     request.printer = &printer;
-    request.paint = [&grid](QPrinter& target) { return print_grid(grid, target); };
+    // The operator may change the paper in the print dialog: the pages are laid out again then.
+    request.paint = [&grid, &job](QPrinter& target) {
+        if (target.pageLayout().fullRect(QPageLayout::Point).size() != job->paper_points())
+            job = std::make_unique<GridPrintJob>(grid, target.pageLayout());
+        return print_job(*job, target);
+    };
+    request.page_count = job->page_count();
+    request.page_size = job->paper_size();
+    request.paint_page = [&job](QPainter& painter, int page) { job->paint_page(painter, page); };
     print_preview(request);
 }
 

@@ -5,7 +5,9 @@
 // cells print merged, every row keeps its height and every cell its font, colour and
 // alignment; a grid wider than the page is shrunk to the page's width. Cells of fixed title
 // columns print shaded like the header (set_fixed_columns(0) prints the first column plainly).
-// Printing only reads the grid: the preview may paint it any number of times.
+// Printing only reads the grid: the preview may paint it any number of times. Laying the pages out
+// reads only the rows' heights; a long list (more than kPagesPreviewedAtOnce pages) is previewed
+// page by page, each page drawn when the operator scrolls to it.
 //
 // Usage:
 //   GridPrintSettings& print = grid->print_settings();

@@ -1,5 +1,7 @@
 #include "platform/spreadsheet_book.h"
 
+#include "common/date_texts.h"
+
 #include <QDateTime>
 #include <QRegularExpression>
 
@@ -132,19 +134,8 @@ QString cell_value_text(const QVariant& value) {
     case QMetaType::ULongLong:
         return number_text(value.toDouble());
     case QMetaType::QDateTime:
-    case QMetaType::QDate: {
-        const QDateTime dt = value.toDateTime();
-        const QDate d = dt.date();
-        const QTime t = dt.time();
-        QString text = QStringLiteral("%1年%2月%3日").arg(d.year()).arg(d.month()).arg(d.day());
-        if (t.second() != 0)
-            text += QStringLiteral("%1时%2分%3秒").arg(t.hour()).arg(t.minute()).arg(t.second());
-        else if (t.minute() != 0)
-            text += QStringLiteral("%1时%2分").arg(t.hour()).arg(t.minute());
-        else if (t.hour() != 0)
-            text += QStringLiteral("%1时").arg(t.hour());
-        return text;
-    }
+    case QMetaType::QDate:
+        return date_time_to_text(value.toDateTime());
     default:
         return value.toString();
     }

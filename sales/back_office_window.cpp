@@ -101,6 +101,9 @@ BackOfficeWindow::BackOfficeWindow() : WorkWindow(QStringLiteral("back_office_wi
 
     on_right_button_down(QString(), [this] { pop_up_menu(QCursor::pos()); });
     on_right_button_down(QStringLiteral("分组框1"), [this] { pop_up_menu(QCursor::pos()); });
+    // The catalogue page keeps its right button to itself: the press must not reach the window
+    // surface beneath, whose handler would pop the menu up.
+    on_right_button_down(QStringLiteral("分组框2"), [] {});
     connect(&records_page_->grid(), &GridWidget::right_button_pressed, this,
             [this](int, int, const QPoint& at) { pop_up_menu(at); });
     connect(control<QPushButton>(QStringLiteral("按钮4")), &QPushButton::clicked, this,

@@ -43,6 +43,9 @@ QuantityDialog::QuantityDialog() : Window(QStringLiteral("quantity_dialog")) {
     connect(control<QPushButton>(QStringLiteral("按钮_添加")), &QPushButton::clicked, this, [this] { ok_clicked(); });
     connect(control<QPushButton>(QStringLiteral("按钮_返回")), &QPushButton::clicked, this,
             [this] { close_window(); });  // quantity_back_clicked
+    // Enter moves on to the next control, as in every dialog of the shop's program.
+    for (QLineEdit* edit : findChildren<QLineEdit*>())
+        connect(edit, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
 }
 
 QLineEdit* QuantityDialog::box(const QString& name) { return control<QLineEdit>(name); }
@@ -71,8 +74,7 @@ void QuantityDialog::whole_package_clicked() {
     ChosenProduct& chosen = state().chosen;
     const bool whole = control<QCheckBox>(QStringLiteral("选择框1"))->isChecked();
     chosen.chosen_product_whole_package = whole ? kWholePackage : kLooseWeight;
-    state().shell.last_sql = QStringLiteral("update 肥料 set zhengbzh=?where 名称=?");
-    if (!记录集1.open(state().shell.last_sql, RecordSet::kStatement,
+    if (!记录集1.open(QStringLiteral("update 肥料 set zhengbzh=?where 名称=?"), RecordSet::kStatement,
                      {chosen.chosen_product_whole_package, chosen.chosen_product_name}))
         message_box(QStringLiteral("保存失败：") + 记录集1.last_error());
     recompute_quantity();

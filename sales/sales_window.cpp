@@ -8,14 +8,15 @@
 
 #include <array>
 
-#include "common/home_window.h"
 #include "common/control_events.h"
 #include "common/date_texts.h"
+#include "common/home_window.h"
 #include "common/program_state.h"
 #include "common/text_conventions.h"
 #include "common/window_database.h"
 #include "data/database_files.h"
 #include "formula/formula_bill_window.h"
+#include "formula/formula_charge.h"
 #include "formula/receipt_printing.h"
 #include "platform/dialogs.h"
 #include "platform/grid_widget.h"
@@ -74,6 +75,10 @@ SalesWindow::SalesWindow() : WorkWindow(QStringLiteral("sales_window")) {
     auto* products = control<QListWidget>(QStringLiteral("选择列表框1"));
     connect(products, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { product_list_item_chosen(item); });
+    // From the keyboard: the arrows move through the list, Enter takes the product.
+    on_key_down(QStringLiteral("选择列表框1"), [this, products](int key) {
+        if (key == key_code_enter && products->currentItem()) product_list_item_chosen(products->currentItem());
+    });
     connect(control<QPushButton>(QStringLiteral("按钮3")), &QPushButton::clicked, this,
             [this] { charge_direct_sale(); });
     connect(control<QPushButton>(QStringLiteral("按钮2")), &QPushButton::clicked, this, [this] { print_receipt(); });
@@ -237,11 +242,6 @@ void SalesWindow::add_sales_totals_row() {
     g->set_font_name(totals, kGridFont);
     g->set_font_bold(totals, true);
     g->set_alignment(CellRange{r, 0, r, kShownColumns - 1}, Qt::AlignCenter);
-}
-
-int SalesWindow::line_count() const {
-    const GridWidget* g = const_cast<SalesWindow*>(this)->grid();
-    return std::max(0, g->row_count() - 2);
 }
 
 void SalesWindow::delete_sale_lines_clicked() {

@@ -20,8 +20,6 @@ namespace korvelin {
 class GridWidget;
 class QuantityDialog;
 
-inline const QString kChargeFailedMessage = QStringLiteral("收费失败，未保存");
-
 class SalesWindow : public WorkWindow {
     Q_OBJECT
 public:
@@ -57,7 +55,6 @@ private:
     void renumber_sale_lines();
     void collect_sale_lines();
     void sales_back_clicked();
-    int line_count() const;
 
     DatabaseConnection 数据库连接1;
     RecordSet 记录集1, 记录集_销售列表;

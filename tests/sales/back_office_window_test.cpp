@@ -165,6 +165,12 @@ TEST_F(BackOfficeWindowTest, RightClickOnTheRecordsGridPopsUpTheMenuButNotOnTheC
     window->choose_navigator_item(navigator_catalogue);
     QTest::mouseClick(catalogue_grid().viewport(), Qt::RightButton, {}, QPoint(50, 10));
     EXPECT_FALSE(window->menu()->isVisible());
+    // Nor on the catalogue page's own area; the window's uncovered area still has it.
+    QTest::mouseClick(window->control<QGroupBox>(QStringLiteral("分组框2")), Qt::RightButton, {}, QPoint(400, 20));
+    EXPECT_FALSE(window->menu()->isVisible());
+    QTest::mouseClick(window, Qt::RightButton, {}, QPoint(900, 100));
+    EXPECT_TRUE(window->menu()->isVisible());
+    window->menu()->hide();
 }
 
 }  // namespace

@@ -184,7 +184,8 @@ TEST_F(SoilTestWindowTest, AnIdCardEndingInXIsFoundInEitherCase) {
     open_window();
     for (const char* typed : {"65010219800101123X", "65010219800101123x"}) {
         SCOPED_TRACE(typed);
-        search(QString::fromUtf8(typed));
+        window->put_search_text(QString::fromUtf8(typed));
+        QTest::keyClick(box("编辑框_身份证"), Qt::Key_Return);  // Enter in the search box searches
         EXPECT_TRUE(shown(*window, "组合框_地块"));
         EXPECT_EQ(state().customer.customer_name, QStringLiteral("李四"));
         EXPECT_EQ(state().customer.customer_id_card, QStringLiteral("65010219800101123x"));

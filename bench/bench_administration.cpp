@@ -1,0 +1,130 @@
+// The administration's heavy actions: a farmers' spreadsheet read into the import preview, the
+// preview stored in nhzl, and a backup of the sales database.
+//
+// CI runs each once on small data. The figures the shop cares about:
+//   KORVELIN_BENCH_SOIL_ROWS=10000 build/bench/bench_administration   (preview <= 2 s, import <= 1 s)
+//   KORVELIN_BENCH_BACKUP_MB=100 build/bench/bench_administration --benchmark_filter=Backup
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+#include <cstdlib>
+
+#include "app/settings_window.h"
+#include "common/program_state.h"
+#include "data/database_files.h"
+#include "platform/database_backup.h"
+#include "platform/database_connection.h"
+#include "platform/dialogs.h"
+#include "platform/window_manager.h"
+#include "support/soil_spreadsheet.h"
+#include "support/temp_program_folder.h"
+
+using namespace korvelin;
+
+namespace {
+
+int size_from_env(const char* name, int fallback) {
+    const char* text = std::getenv(name);
+    return text ? std::atoi(text) : fallback;
+}
+
+class BenchResponder : public DialogResponder {
+public:
+    QString file_path;
+    int message(const MessageRequest&) override { return answer_ok; }
+    std::optional<QString> input(const InputRequest&) override { return std::nullopt; }
+    QString file(const FileRequest&) override { return file_path; }
+    void print_preview(const PreviewRequest&) override {}
+};
+
+struct ImportSetup {
+    testing::TempProgramFolder folder;
+    QTemporaryDir dir;
+    BenchResponder dialogs;
+    DialogResponder* previous = nullptr;
+    SettingsWindow* window = nullptr;
+    int rows = size_from_env("KORVELIN_BENCH_SOIL_ROWS", 300);
+
+    bool ready() {
+        if (!folder.ok()) return false;
+        init_program_variables();
+        state().shell.database_file = kSalesDatabaseFile;
+        dialogs.file_path = dir.filePath("土壤.xlsx");
+        if (!testing::write_soil_xlsx(dialogs.file_path, rows)) return false;
+        previous = set_dialog_responder(&dialogs);
+        window = open_settings_window(nullptr, SettingsWindow::import_page);
+        return window != nullptr;
+    }
+    ~ImportSetup() {
+        WindowManager::instance().close_all_windows_now();
+        set_dialog_responder(previous);
+        free_program_variables();
+    }
+};
+
+void BM_ImportPreview_ReadSpreadsheet(benchmark::State& st) {
+    ImportSetup setup;
+    if (!setup.ready()) return st.SkipWithError("setup failed");
+    auto* preview = setup.window->control<QTreeWidget>(QStringLiteral("超级列表框_显示"));
+    for (auto _ : st) {
+        setup.window->clear_import_list();
+        setup.window->read_import_spreadsheet();
+        if (preview->topLevelItemCount() != setup.rows) return st.SkipWithError("rows missing");
+    }
+    st.counters["rows"] = setup.rows;
+}
+BENCHMARK(BM_ImportPreview_ReadSpreadsheet)->Unit(benchmark::kMillisecond);
+
+void BM_ImportPreview_StoreInDatabase(benchmark::State& st) {
+    ImportSetup setup;
+    if (!setup.ready()) return st.SkipWithError("setup failed");
+    setup.window->read_import_spreadsheet();
+    for (auto _ : st) setup.window->import_farmers();
+    st.counters["rows"] = setup.rows;
+}
+BENCHMARK(BM_ImportPreview_StoreInDatabase)->Unit(benchmark::kMillisecond);
+
+void BM_Backup(benchmark::State& st) {
+    testing::TempProgramFolder folder;
+    DatabaseConnection conn;
+    if (!folder.ok() || !conn.connect(folder.sales_database(), kDatabasePassword))
+        return st.SkipWithError("no database");
+    const int megabytes = size_from_env("KORVELIN_BENCH_BACKUP_MB", 1);
+    // Grown with rows of incompressible bytes, 64 KiB each.
+    conn.execute(QStringLiteral("create table ballast (b BLOB)"));
+    conn.begin_transaction();
+    QByteArray chunk(65536, '\0');
+    quint32 x = 2463534242u;
+    for (int i = 0; i < megabytes * 16; ++i) {
+        for (char& c : chunk) {
+            x ^= x << 13; x ^= x >> 17; x ^= x << 5;
+            c = char(x);
+        }
+        conn.execute(QStringLiteral("insert into ballast values (?)"), {chunk});
+    }
+    conn.commit_transaction();
+    conn.disconnect();
+    const QString target = folder.path() + QStringLiteral("/backup.mdb");
+    for (auto _ : st) {
+        QString error;
+        if (!back_up_database(folder.sales_database(), kDatabasePassword, target, error))
+            return st.SkipWithError(error.toUtf8().constData());
+    }
+    st.counters["MB"] = double(QFile(target).size()) / (1024 * 1024);
+}
+BENCHMARK(BM_Backup)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
