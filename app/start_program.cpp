@@ -41,10 +41,10 @@ void register_work_windows() {
 void register_administration_actions() {
     set_back_office_action(BackOfficeAction::backup, [](BackOfficeWindow&) { backup_database(); });
     set_back_office_action(BackOfficeAction::restore, [](BackOfficeWindow& back_office) {
-        restore_database_menu_chosen(&back_office, [&back_office] {
-            back_office.close_database();
-            back_office.close_window();
-        });
+        // Only the connection is closed here: closing the back office itself would take the
+        // restore window (which it owns) with it before the outcome is shown; the program ends
+        // right after, closing every window.
+        restore_database_menu_chosen(&back_office, [&back_office] { back_office.close_database(); });
     });
     auto settings_page = [](int page) {
         return [page](BackOfficeWindow& back_office) { open_settings_window(&back_office, page); };

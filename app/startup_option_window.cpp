@@ -31,6 +31,11 @@ void StartupOptionWindow::created() {
     control<QCheckBox>(QStringLiteral("选择框1"))->setChecked(state().shell.auto_start);
 }
 
+void StartupOptionWindow::moved() {
+    if (!opened_at_) opened_at_ = pos();
+    else if (pos() != *opened_at_) move(*opened_at_);
+}
+
 void StartupOptionWindow::save_startup_option() {
     const bool on = control<QCheckBox>(QStringLiteral("选择框1"))->isChecked();
     state().shell.auto_start = on;

@@ -4,7 +4,10 @@
 // (platform/autostart_entry.h), which really starts the program. Opened modally from the back
 // office.
 
+#include <QPoint>
 #include <QString>
+
+#include <optional>
 
 #include "platform/window.h"
 
@@ -22,9 +25,13 @@ public:
 
 protected:
     void created() override;  // startup_option_window_created
+    // The window cannot be moved: it goes back to where it opened.
+    void moved() override;
 
 private:
     void save_startup_option();
+
+    std::optional<QPoint> opened_at_;
 };
 
 }  // namespace korvelin

@@ -140,10 +140,10 @@ bool create_missing_databases(const QString& program_folder, const QString& seed
     // Every seed file is read and checked before anything is created.
     Seeds seeds;
     for (const QString& table : kReferenceTables + kSeededTables) {
-        QString error;
-        if (!read_seed_table(seed_folder + QLatin1Char('/') + table + QStringLiteral(".csv"),
-                             &seeds[table], &error)) {
-            out << error;
+        const QString file = seed_folder + QLatin1Char('/') + table + QStringLiteral(".csv");
+        const IoResult read = read_seed_table(file, &seeds[table]);
+        if (!read) {
+            out << read.reason();
             return false;
         }
     }

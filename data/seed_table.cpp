@@ -32,12 +32,11 @@ QStringList split_csv_line(const QString& line) {
     return fields;
 }
 
-bool read_seed_table(const QString& path, SeedTable* table, QString* error) {
+IoResult read_seed_table(const QString& path, SeedTable* table) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("无法读取种子数据文件 %1: %2").arg(path, file.errorString());
-        return false;
-    }
+    if (!file.open(QIODevice::ReadOnly))
+        return IoResult::failure(
+            QStringLiteral("无法读取种子数据文件 %1: %2").arg(path, file.errorString()));
     QString text = QString::fromUtf8(file.readAll());
     if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -48,30 +47,25 @@ bool read_seed_table(const QString& path, SeedTable* table, QString* error) {
         const QStringList fields = split_csv_line(lines[n]);
         if (result.columns.isEmpty()) {
             for (const QString& name : fields) {
-                if (name.trimmed().isEmpty()) {
-                    *error = QStringLiteral("种子数据文件 %1 第 %2 行: 列名为空").arg(path).arg(n + 1);
-                    return false;
-                }
+                if (name.trimmed().isEmpty())
+                    return IoResult::failure(
+                        QStringLiteral("种子数据文件 %1 第 %2 行: 列名为空").arg(path).arg(n + 1));
             }
             result.columns = fields;
             continue;
         }
-        if (fields.size() != result.columns.size()) {
-            *error = QStringLiteral("种子数据文件 %1 第 %2 行: 有 %3 列, 应为 %4 列")
-                         .arg(path)
-                         .arg(n + 1)
-                         .arg(fields.size())
-                         .arg(result.columns.size());
-            return false;
-        }
+        if (fields.size() != result.columns.size())
+            return IoResult::failure(QStringLiteral("种子数据文件 %1 第 %2 行: 有 %3 列, 应为 %4 列")
+                                         .arg(path)
+                                         .arg(n + 1)
+                                         .arg(fields.size())
+                                         .arg(result.columns.size()));
         result.rows.push_back(fields);
     }
-    if (result.columns.isEmpty()) {
-        *error = QStringLiteral("种子数据文件 %1 是空的").arg(path);
-        return false;
-    }
+    if (result.columns.isEmpty())
+        return IoResult::failure(QStringLiteral("种子数据文件 %1 是空的").arg(path));
     *table = std::move(result);
-    return true;
+    return IoResult::success();
 }
 
 }  // namespace korvelin

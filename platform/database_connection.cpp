@@ -23,6 +23,8 @@ std::vector<DatabaseConnection*>& open_transactions() {
 // How long a connection waits for another program holding the file.
 constexpr int kBusyWaitSteps = 100;
 constexpr int kBusyWaitStepMs = 10;
+// Distinct write statements kept prepared per connection.
+constexpr std::size_t kPreparedKept = 16;
 
 }  // namespace
 
@@ -98,8 +100,11 @@ int DatabaseConnection::wait_while_busy(void* connection, int attempts) {
 
 void DatabaseConnection::rolled_back(void* connection) {
     // Checks added inside the transaction just undone went with it; the next write to those
-    // tables adds them again (they are only added where missing).
-    static_cast<DatabaseConnection*>(connection)->tables_checked_.clear();
+    // tables adds them again (they are only added where missing), and statements prepared with
+    // them are prepared again.
+    auto* self = static_cast<DatabaseConnection*>(connection);
+    self->tables_checked_.clear();
+    ++self->prepared_generation_;
 }
 
 int DatabaseConnection::authorize(void* connection, int action, const char* table,
@@ -111,6 +116,44 @@ int DatabaseConnection::authorize(void* connection, int action, const char* tabl
         static_cast<DatabaseConnection*>(connection)->tables_written_.insert(
             QString::fromUtf8(table));
     return SQLITE_OK;
+}
+
+sqlite3_stmt* DatabaseConnection::take_prepared(const QByteArray& sql) {
+    sqlite3_stmt* found = nullptr;
+    for (auto it = prepared_.begin(); it != prepared_.end();) {
+        if (it->generation != prepared_generation_) {
+            sqlite3_finalize(it->statement);
+            it = prepared_.erase(it);
+        } else if (!found && it->sql == sql) {
+            found = it->statement;
+            it = prepared_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    return found;
+}
+
+void DatabaseConnection::keep_prepared(const QByteArray& sql, sqlite3_stmt* statement,
+                                       int generation) {
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    const bool known = std::any_of(prepared_.begin(), prepared_.end(),
+                                   [&](const Prepared& kept) { return kept.sql == sql; });
+    if (known || generation != prepared_generation_ || !db_) {
+        sqlite3_finalize(statement);
+        return;
+    }
+    if (prepared_.size() >= kPreparedKept) {
+        sqlite3_finalize(prepared_.front().statement);
+        prepared_.erase(prepared_.begin());
+    }
+    prepared_.push_back({sql, statement, generation});
+}
+
+void DatabaseConnection::drop_prepared() {
+    for (const Prepared& kept : prepared_) sqlite3_finalize(kept.statement);
+    prepared_.clear();
 }
 
 bool DatabaseConnection::prepare_for_write(bool* schema_changed) {
@@ -210,6 +253,7 @@ bool DatabaseConnection::in_transaction() const {
 
 void DatabaseConnection::disconnect() {
     end_transaction();
+    drop_prepared();
     if (!db_) return;
     // An open transaction that nobody committed is rolled back by the engine on close.
     sqlite3_close_v2(db_);

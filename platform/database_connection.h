@@ -20,13 +20,16 @@
 // files, with connect_creating(). Statements go through to_sqlite_statement() (sql_dialect.h),
 // so the shop's statement shapes ("delete * from T where ...") are accepted as written.
 
+#include <QByteArray>
 #include <QSet>
 #include <QString>
 #include <memory>
+#include <vector>
 
 #include "platform/sql_values.h"
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace korvelin {
 
@@ -89,6 +92,13 @@ public:
     // statement must be prepared again to run the checks.
     void preparing_statement() { tables_written_.clear(); }
     bool prepare_for_write(bool* schema_changed);
+    // Prepared writes kept for their next run: a write to a checked table carries the checks'
+    // program, which costs far more to prepare than the statement itself, and a charge or an
+    // import runs the same INSERT for every line. null when `sql` has none kept.
+    // `generation` is prepared_generation() when the statement was prepared or taken.
+    sqlite3_stmt* take_prepared(const QByteArray& sql);
+    void keep_prepared(const QByteArray& sql, sqlite3_stmt* statement, int generation);
+    int prepared_generation() const { return prepared_generation_; }
     // Expires when this connection object is destroyed, so a record set that outlives its
     // connection fails cleanly instead of touching freed memory.
     std::weak_ptr<DatabaseConnection*> liveness() const { return alive_; }
@@ -98,6 +108,7 @@ private:
     void end_transaction();
     static int wait_while_busy(void* connection, int attempts);
     static void rolled_back(void* connection);
+    void drop_prepared();
     static int authorize(void* connection, int action, const char* table, const char* column,
                          const char* database, const char* trigger);
 
@@ -108,6 +119,15 @@ private:
     bool transaction_begun_ = false;
     QSet<QString> tables_written_;  // by the statement being prepared
     QSet<QString> tables_checked_;  // have their number-column checks
+    struct Prepared {
+        QByteArray sql;
+        sqlite3_stmt* statement;
+        int generation;
+    };
+    std::vector<Prepared> prepared_;  // most recently kept last
+    // A rollback may have taken checks away: statements prepared before it are not kept or
+    // reused (dropped at the next take, not inside the engine's rollback callback).
+    int prepared_generation_ = 0;
     QString transaction_failure_;  // the first failure inside the open transaction
     std::shared_ptr<DatabaseConnection*> alive_ = std::make_shared<DatabaseConnection*>(this);
 };

@@ -201,14 +201,12 @@ public:
             if (m == u"hidden") return set_hidden(automation::to_bool(put_value(args)), error);
             if (kCellFormats.contains(m)) return set_format(m, put_value(args), error);
         }
-        if (!call) {
-            // A property written through a call, as some callers do: refused, not guessed at.
-            return false;
-        }
+        if (!call) return false;
+        // A property invoked as a method, as some callers do: refused, not guessed at.
         if (kCellFormats.contains(m))
             return fail(error, QStringLiteral("“%1”是属性，不能作为方法调用").arg(m));
         if (m == u"select" || m == u"activate") {
-            sheet_->selection = bounded(rect_);
+            sheet_->selection = rect_;
             book_->active = book_->index_of(sheet_.get());
             app_->activate(book_);
             result = true;
@@ -272,9 +270,6 @@ private:
             if (overlaps(r)) return r;
         return std::nullopt;
     }
-
-    // A selection of a whole sheet is kept as it is; it only matters for its first cell.
-    static CellRect bounded(const CellRect& r) { return r; }
 
     QString address() const {
         auto cell = [](int row, int column) {

@@ -5,7 +5,8 @@
 namespace korvelin::spreadsheet_model {
 
 // The workbook goes out through the program's export writer, which writes one sheet of text
-// cells; a workbook it cannot carry whole is refused rather than saved in part.
+// cells (numbers as their cell text); a workbook it cannot carry whole (several sheets with
+// content, formulas, formats) is refused rather than saved in part.
 bool save_workbook_file(const WorkbookData& book, const QString& path, QString& error) {
     const SheetData* content = nullptr;
     for (const SheetPtr& sheet : book.sheets) {
@@ -15,6 +16,13 @@ bool save_workbook_file(const WorkbookData& book, const QString& path, QString& 
             return false;
         }
         content = sheet.get();
+    }
+    for (const SheetPtr& sheet : book.sheets) {
+        const SpreadsheetSheet& s = sheet->sheet;
+        if (!s.formats.empty() || !s.merged.empty() || !s.hidden_rows.empty() || !s.hidden_columns.empty()) {
+            error = QStringLiteral("格式、合并单元格和隐藏的行列不能写入文件");
+            return false;
+        }
     }
     SpreadsheetWriter writer;
     if (content) {

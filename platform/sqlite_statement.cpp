@@ -67,38 +67,47 @@ void SqliteStatement::prepare(const QString& text, const SqlValues& given) {
     SqlValues values = given;
     convert_date_comparisons(&statement, &values);
     const QByteArray utf8 = statement.toUtf8();
-    const char* tail = nullptr;
-    if (connection_) connection_->preparing_statement();
-    if (sqlite3_prepare_v2(db_, utf8.constData(), int(utf8.size()), &stmt_, &tail) != SQLITE_OK) {
-        stmt_ = nullptr;
-        set_error(text_of(sqlite3_errmsg(db_)));
-        return;
-    }
-    if (!stmt_) {
-        set_error(QStringLiteral("empty statement"));
-        return;
-    }
-    if (connection_ && !sqlite3_stmt_readonly(stmt_)) {
-        bool schema_changed = false;
-        if (!connection_->prepare_for_write(&schema_changed)) {
-            set_error(connection_->last_error());
+    if (connection_) generation_ = connection_->prepared_generation();
+    if (connection_ && (stmt_ = connection_->take_prepared(utf8))) {
+        sql_ = utf8;
+        reusable_ = true;
+    } else {
+        const char* tail = nullptr;
+        if (connection_) connection_->preparing_statement();
+        if (sqlite3_prepare_v2(db_, utf8.constData(), int(utf8.size()), &stmt_, &tail) !=
+            SQLITE_OK) {
+            stmt_ = nullptr;
+            set_error(text_of(sqlite3_errmsg(db_)));
             return;
         }
-        // Prepared before the checks existed, the statement would not run them.
-        if (schema_changed) {
-            sqlite3_finalize(stmt_);
-            stmt_ = nullptr;
-            if (sqlite3_prepare_v2(db_, utf8.constData(), int(utf8.size()), &stmt_, &tail) !=
-                SQLITE_OK) {
-                stmt_ = nullptr;
-                set_error(text_of(sqlite3_errmsg(db_)));
+        if (!stmt_) {
+            set_error(QStringLiteral("empty statement"));
+            return;
+        }
+        if (tail && QByteArray(tail).trimmed().size() > 0 && QByteArray(tail).trimmed() != ";") {
+            set_error(QStringLiteral("only one statement may be run at a time"));
+            return;
+        }
+        if (connection_ && !sqlite3_stmt_readonly(stmt_)) {
+            bool schema_changed = false;
+            if (!connection_->prepare_for_write(&schema_changed)) {
+                set_error(connection_->last_error());
                 return;
             }
+            // Prepared before the checks existed, the statement would not run them.
+            if (schema_changed) {
+                sqlite3_finalize(stmt_);
+                stmt_ = nullptr;
+                if (sqlite3_prepare_v2(db_, utf8.constData(), int(utf8.size()), &stmt_, nullptr) !=
+                    SQLITE_OK) {
+                    stmt_ = nullptr;
+                    set_error(text_of(sqlite3_errmsg(db_)));
+                    return;
+                }
+            }
+            sql_ = utf8;
+            reusable_ = true;
         }
-    }
-    if (tail && QByteArray(tail).trimmed().size() > 0 && QByteArray(tail).trimmed() != ";") {
-        set_error(QStringLiteral("only one statement may be run at a time"));
-        return;
     }
     const int markers = sqlite3_bind_parameter_count(stmt_);
     if (markers != values.size()) {
@@ -116,7 +125,13 @@ void SqliteStatement::prepare(const QString& text, const SqlValues& given) {
 }
 
 SqliteStatement::~SqliteStatement() {
-    if (stmt_) sqlite3_finalize(stmt_);
+    if (!stmt_) return;
+    // A write that ran cleanly is kept for its next run, unless its connection moved on to
+    // another file meanwhile.
+    if (reusable_ && error_.isEmpty() && connection_ && connection_->handle() == db_)
+        connection_->keep_prepared(sql_, stmt_, generation_);
+    else
+        sqlite3_finalize(stmt_);
 }
 
 SqliteStatement::StepResult SqliteStatement::step() {

@@ -57,6 +57,9 @@ private:
 
     sqlite3* db_ = nullptr;
     DatabaseConnection* connection_ = nullptr;
+    QByteArray sql_;        // the text prepared, kept for the connection's prepared writes
+    bool reusable_ = false;  // a write of a connection: kept prepared when done with
+    int generation_ = 0;     // the connection's prepared_generation() when prepared
     bool report_failures_ = false;
     sqlite3_stmt* stmt_ = nullptr;
     QString error_;

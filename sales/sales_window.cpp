@@ -75,6 +75,10 @@ SalesWindow::SalesWindow() : WorkWindow(QStringLiteral("sales_window")) {
     auto* products = control<QListWidget>(QStringLiteral("选择列表框1"));
     connect(products, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { product_list_item_chosen(item); });
+    // From the keyboard: the arrows move through the list, Enter takes the product.
+    on_key_down(QStringLiteral("选择列表框1"), [this, products](int key) {
+        if (key == key_code_enter && products->currentItem()) product_list_item_chosen(products->currentItem());
+    });
     connect(control<QPushButton>(QStringLiteral("按钮3")), &QPushButton::clicked, this,
             [this] { charge_direct_sale(); });
     connect(control<QPushButton>(QStringLiteral("按钮2")), &QPushButton::clicked, this, [this] { print_receipt(); });

@@ -179,6 +179,12 @@ TEST_F(ExcelAutomationMethodsTest, SavedWorkbookReadsBackAndWhatCannotBeSavedIsR
     excel.write_formula("C1", "=B2*2");
     excel.save_workbook();
     EXPECT_FALSE(automation::last_error().isEmpty());
+    excel.write_cell("C1", "");
+    excel.save_workbook();
+    EXPECT_EQ(automation::last_error(), "");
+    excel.set_font("A1", std::nullopt, std::nullopt, std::nullopt, true);
+    excel.save_workbook();
+    EXPECT_FALSE(automation::last_error().isEmpty());
     excel.save_workbook_as(dir.filePath("不是表格.txt"));
     EXPECT_FALSE(automation::last_error().isEmpty());
 }

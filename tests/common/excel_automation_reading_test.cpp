@@ -115,6 +115,7 @@ TEST_F(ExcelAutomationReadingTest, BrokenFilesFailCleanly) {
         {"truncated zip", xlsx.left(xlsx.size() / 2)},
         {"zip without a workbook", xlsx.left(30) + QByteArray(200, 'x')},
         {"compound file that is no workbook", fake_xls},
+        {"password-protected package", fake_xls + QByteArray("E\0n\0c\0r\0y\0p\0t\0e\0d\0P\0a\0c\0k\0a\0g\0e\0", 32)},
     };
     for (const auto& [name, bytes] : cases) {
         SCOPED_TRACE(name);

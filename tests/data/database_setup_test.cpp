@@ -131,8 +131,7 @@ TEST(DatabaseSetup, EveryCropHasAPictureThatDecodes) {
     TempProgramFolder folder;
     ASSERT_TRUE(folder.ok());
     SeedTable crops;
-    QString error;
-    ASSERT_TRUE(read_seed_table(seed_data_folder() + "/作物数据.csv", &crops, &error));
+    ASSERT_TRUE(read_seed_table(seed_data_folder() + "/作物数据.csv", &crops));
     DatabaseConnection conn;
     ASSERT_TRUE(conn.connect(folder.crop_picture_database(), kDatabasePassword));
     RecordSet rs;

@@ -173,6 +173,20 @@ TEST_F(NumericColumnsTest, AnUpdateIsNotBlockedByAnOldTextInAnotherColumn) {
 }
 
 TEST_F(NumericColumnsTest, ChecksSurviveARolledBackActionAndApplyInsideTransactions) {
+    const QString update = "update 肥料 set kucun=? where 名称=?";
+    {
+        // The first write of the connection adds the checks inside the transaction, and the
+        // statement is kept prepared for its next run; the rollback takes the checks away.
+        DatabaseTransaction action(conn);
+        ASSERT_TRUE(action.begun());
+        EXPECT_TRUE(conn.execute(update, {"2", "尿素"}));
+    }
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        EXPECT_FALSE(conn.execute(update, {"abc", "尿素"}));
+        EXPECT_TRUE(conn.execute(update, {" 5", "尿素"}));
+        EXPECT_EQ(stored_stock(), "5.0000|integer");
+    }
     {
         DatabaseTransaction action(conn);
         ASSERT_TRUE(action.begun());

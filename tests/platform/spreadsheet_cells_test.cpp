@@ -96,7 +96,15 @@ TEST(SpreadsheetFileLimits, OversizedFilesAreRefusedWithAReason) {
     out.write(bomb);
     out.close();
 
-    for (const QString& path : {tall, bomb_path}) {
+    // Over 50 MB on disk (a sparse file: nothing is really written).
+    const QString large = dir.filePath("large.xlsx");
+    QFile big(large);
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    big.write("PK");
+    ASSERT_TRUE(big.resize(51LL * 1024 * 1024));
+    big.close();
+
+    for (const QString& path : {tall, bomb_path, large}) {
         SCOPED_TRACE(path.toStdString());
         SpreadsheetBook book;
         QString error;

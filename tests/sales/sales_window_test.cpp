@@ -61,6 +61,19 @@ TEST_F(SalesWindowTest, LooseAndWholePackageLinesWithTotals) {
     EXPECT_EQ(grid().text(4, 4), QStringLiteral("133"));
 }
 
+TEST_F(SalesWindowTest, EnterOnTheProductListTakesTheCurrentProduct) {
+    open_sales();
+    auto* list = sales->control<QListWidget>(QStringLiteral("选择列表框1"));
+    list->setCurrentItem(product(QStringLiteral("小包肥")));
+    auto dialog = when_window_opens<QuantityDialog>([](QuantityDialog& d) {
+        EXPECT_EQ(d.box(QStringLiteral("编辑框_商品名称"))->text(), QStringLiteral("小包肥"));
+        QTest::mouseClick(d.control<QPushButton>(QStringLiteral("按钮_返回")), Qt::LeftButton);
+    });
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_TRUE(dialog->happened());
+    EXPECT_EQ(product(QStringLiteral("小包肥"))->checkState(), Qt::Checked);
+}
+
 TEST_F(SalesWindowTest, EmptyZeroOrNegativeQuantityAddsNoLine) {
     open_sales();
     for (const char* quantity : {"", "0", "0.0"}) {

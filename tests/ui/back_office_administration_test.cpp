@@ -5,7 +5,9 @@
 
 #include <QAction>
 #include <QFile>
+#include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 
 #include "app/database_backup.h"
 #include "app/restore_window.h"
@@ -84,9 +86,26 @@ TEST_F(BackOfficeAdministrationTest, StartupOptionBackupAndRestoreItems) {
     EXPECT_EQ(dialogs.last_text(), "数据库备份成功");
     EXPECT_TRUE(QFile::exists(backup_folder() + "2021-12-5.mdb"));
 
-    auto restore = when_window_opens<RestoreWindow>([](RestoreWindow& w) { w.close_window(); });
+    std::vector<int> exit_codes;
+    WindowManager::instance().set_process_exit([&](int code) { exit_codes.push_back(code); });
+    bool back_office_stayed = false, connection_closed = false;
+    auto restore = when_window_opens<RestoreWindow>([&](RestoreWindow& w) {
+        dialogs.answer(answer_ok);
+        QTest::mouseClick(w.control<QPushButton>(QStringLiteral("按钮_确认恢复")), Qt::LeftButton);
+        // The outcome is shown while the back office (owner of this window) is still there.
+        back_office_stayed = !window->is_closing();
+        connection_closed = !window->connection().is_connected();
+        w.close_window();
+    });
     choose(BackOfficeMenuItem::restore);
+    WindowManager::instance().set_process_exit(nullptr);
     EXPECT_TRUE(restore->happened());
+    EXPECT_TRUE(back_office_stayed);
+    EXPECT_TRUE(connection_closed);
+    EXPECT_EQ(dialogs.message_texts().mid(1),
+              (QStringList{"是否恢复到2021-12-5数据库？此操作无法回退！", "数据库恢复成功",
+                           "数据库已准备完毕，请重新打开软件操作！"}));
+    EXPECT_EQ(exit_codes, std::vector<int>{0});
 }
 
 }  // namespace

@@ -14,6 +14,8 @@
 #include <set>
 
 #include "app/settings_window.h"
+#include "common/excel_automation.h"
+#include "platform/automation.h"
 #include "common/date_texts.h"
 #include "common/program_state.h"
 #include "data/database_files.h"
@@ -134,6 +136,27 @@ TEST_F(SoilImportTest, UsedRangeAwayFromA1AndOnlyAHeadingRow) {
     ASSERT_TRUE(write_soil_xlsx(heading_only, 0));
     choose(heading_only);
     EXPECT_EQ(preview()->topLevelItemCount(), 2);
+}
+
+TEST_F(SoilImportTest, BlankRowInsideTheRangeIsStoredWithEmptyFields) {
+    ExcelAutomation writer;
+    ASSERT_TRUE(writer.start_excel());
+    writer.new_workbook();
+    writer.write_cell("A1", "序号");
+    writer.write_cell("C2", "张三");
+    writer.write_cell("C4", "李四");
+    const QString path = dir.filePath("空行.xlsx");
+    writer.save_workbook_as(path);
+    ASSERT_EQ(automation::last_error(), "");
+    choose(path);
+    ASSERT_EQ(preview()->topLevelItemCount(), 3);
+    EXPECT_EQ(preview_row(1), QStringList(8, QString()));
+    import();
+    EXPECT_EQ(dialogs.last_text(), "已经成功导入3条资料");
+    const auto plots = imported();
+    ASSERT_EQ(plots.size(), 3u);
+    EXPECT_EQ(plots[1].name, "");
+    EXPECT_FALSE(plots[1].key.isEmpty());
 }
 
 TEST_F(SoilImportTest, BrokenFileIsRefusedWithAMessage) {

@@ -96,6 +96,19 @@ TEST_F(StartupOptionWindowTest, CancelChangesNothing) {
     EXPECT_FALSE(QFile::exists(autostart_entry_path(autostart_entry_name())));
 }
 
+TEST_F(StartupOptionWindowTest, WindowStaysWhereItOpened) {
+    QPoint opened_at, after_move;
+    auto opened = when_window_opens<StartupOptionWindow>([&](StartupOptionWindow& w) {
+        opened_at = w.pos();
+        w.move(opened_at + QPoint(40, 30));
+        after_move = w.pos();
+        w.close_window();
+    });
+    open_modal<StartupOptionWindow>();
+    ASSERT_TRUE(opened->happened());
+    EXPECT_EQ(after_move, opened_at);
+}
+
 TEST_F(StartupOptionWindowTest, FailuresAreReported) {
     QFile::remove(autostart_program_path());
     choose(true);
