@@ -6,16 +6,16 @@
 //   KORVELIN_BENCH_BACKUP_MB=100 build/bench/bench_administration --benchmark_filter=Backup
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
-#include <cstdlib>
-
 #include "app/settings_window.h"
 #include "common/program_state.h"
 #include "data/database_files.h"
+#include "harness/benchmark_main.h"
+#include "harness/size_from_env.h"
+#include "harness/unattended_dialogs.h"
 #include "platform/database_backup.h"
 #include "platform/database_connection.h"
 #include "platform/dialogs.h"
@@ -27,27 +27,13 @@ using namespace korvelin;
 
 namespace {
 
-int size_from_env(const char* name, int fallback) {
-    const char* text = std::getenv(name);
-    return text ? std::atoi(text) : fallback;
-}
-
-class BenchResponder : public DialogResponder {
-public:
-    QString file_path;
-    int message(const MessageRequest&) override { return answer_ok; }
-    std::optional<QString> input(const InputRequest&) override { return std::nullopt; }
-    QString file(const FileRequest&) override { return file_path; }
-    void print_preview(const PreviewRequest&) override {}
-};
-
 struct ImportSetup {
     testing::TempProgramFolder folder;
     QTemporaryDir dir;
-    BenchResponder dialogs;
+    bench::UnattendedDialogs dialogs;
     DialogResponder* previous = nullptr;
     SettingsWindow* window = nullptr;
-    int rows = size_from_env("KORVELIN_BENCH_SOIL_ROWS", 300);
+    int rows = bench::size_from_env("KORVELIN_BENCH_SOIL_ROWS", 300);
 
     bool ready() {
         if (!folder.ok()) return false;
@@ -93,7 +79,7 @@ void BM_Backup(benchmark::State& st) {
     DatabaseConnection conn;
     if (!folder.ok() || !conn.connect(folder.sales_database(), kDatabasePassword))
         return st.SkipWithError("no database");
-    const int megabytes = size_from_env("KORVELIN_BENCH_BACKUP_MB", 1);
+    const int megabytes = bench::size_from_env("KORVELIN_BENCH_BACKUP_MB", 1);
     // Grown with rows of incompressible bytes, 64 KiB each.
     conn.execute(QStringLiteral("create table ballast (b BLOB)"));
     conn.begin_transaction();
@@ -120,11 +106,4 @@ BENCHMARK(BM_Backup)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::run_benchmarks(argc, argv); }

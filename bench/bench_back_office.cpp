@@ -4,14 +4,14 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-
-#include <cstdlib>
 #include <string>
 
 #include "common/notice_dialogs.h"
 #include "common/program_state.h"
 #include "data/database_files.h"
+#include "harness/benchmark_main.h"
+#include "harness/size_from_env.h"
+#include "harness/unattended_dialogs.h"
 #include "platform/database_connection.h"
 #include "platform/dialogs.h"
 #include "platform/grid_widget.h"
@@ -25,26 +25,11 @@ using namespace korvelin;
 
 namespace {
 
-int size_from_env(const char* name, int fallback) {
-    const char* text = std::getenv(name);
-    return text ? std::atoi(text) : fallback;
-}
-
-// Answers every dialog without a person: OK, the export file, no print.
-class BenchResponder : public DialogResponder {
-public:
-    QString export_path;
-    int message(const MessageRequest&) override { return answer_ok; }
-    std::optional<QString> input(const InputRequest&) override { return std::nullopt; }
-    QString file(const FileRequest&) override { return export_path; }
-    void print_preview(const PreviewRequest&) override {}
-};
-
 // A program folder with the movement records and products, an administrator logged in, and the
 // notice windows closed as soon as they open.
 struct Shop {
     testing::TempProgramFolder folder;
-    BenchResponder responder;
+    bench::UnattendedDialogs responder;
     int listener = 0;
     bool ok = false;
 
@@ -79,7 +64,7 @@ struct Shop {
                               {QString::fromStdString("产品" + std::to_string(i)), i % 20}))
                 return;
         ok = conn.commit_transaction();
-        responder.export_path = folder.path() + QStringLiteral("/肥料销售记录.xlsx");
+        responder.file_path = folder.path() + QStringLiteral("/肥料销售记录.xlsx");
     }
     ~Shop() {
         WindowManager::instance().close_all_windows_now();
@@ -89,7 +74,7 @@ struct Shop {
 };
 
 void BM_RecordsPage_OpenAndFill(benchmark::State& state) {
-    const int records = size_from_env("KORVELIN_BENCH_ROWS", 2000);
+    const int records = bench::size_from_env("KORVELIN_BENCH_ROWS", 2000);
     Shop shop(records, 0);
     if (!shop.ok) return state.SkipWithError("no shop");
     for (auto _ : state) {
@@ -104,7 +89,7 @@ void BM_RecordsPage_OpenAndFill(benchmark::State& state) {
 BENCHMARK(BM_RecordsPage_OpenAndFill)->Unit(benchmark::kMillisecond);
 
 void BM_RecordsPage_Sort(benchmark::State& state) {
-    const int records = size_from_env("KORVELIN_BENCH_ROWS", 2000);
+    const int records = bench::size_from_env("KORVELIN_BENCH_ROWS", 2000);
     Shop shop(records, 0);
     if (!shop.ok) return state.SkipWithError("no shop");
     auto* window = open<BackOfficeWindow>();
@@ -120,13 +105,13 @@ void BM_RecordsPage_Sort(benchmark::State& state) {
 BENCHMARK(BM_RecordsPage_Sort)->Unit(benchmark::kMillisecond);
 
 void BM_RecordsPage_Export(benchmark::State& state) {
-    const int records = size_from_env("KORVELIN_BENCH_ROWS", 2000);
+    const int records = bench::size_from_env("KORVELIN_BENCH_ROWS", 2000);
     Shop shop(records, 0);
     if (!shop.ok) return state.SkipWithError("no shop");
     auto* window = open<BackOfficeWindow>();
     for (auto _ : state) {
         window->records_page().export_records_excel();
-        if (state.iterations() == 0 && !QFile::exists(shop.responder.export_path))
+        if (state.iterations() == 0 && !QFile::exists(shop.responder.file_path))
             return state.SkipWithError("export failed");
     }
     state.counters["records"] = records;
@@ -134,7 +119,7 @@ void BM_RecordsPage_Export(benchmark::State& state) {
 BENCHMARK(BM_RecordsPage_Export)->Unit(benchmark::kMillisecond);
 
 void BM_CataloguePage_Fill(benchmark::State& state) {
-    const int products = size_from_env("KORVELIN_BENCH_PRODUCTS", 500);
+    const int products = bench::size_from_env("KORVELIN_BENCH_PRODUCTS", 500);
     Shop shop(0, products);
     if (!shop.ok) return state.SkipWithError("no shop");
     auto* window = open<BackOfficeWindow>();
@@ -149,11 +134,4 @@ BENCHMARK(BM_CataloguePage_Fill)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::run_benchmarks(argc, argv); }

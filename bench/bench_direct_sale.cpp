@@ -3,7 +3,8 @@
 // sets the lines already there.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -12,6 +13,7 @@
 
 #include "common/program_state.h"
 #include "data/database_files.h"
+#include "harness/benchmark_main.h"
 #include "platform/database_connection.h"
 #include "platform/grid_widget.h"
 #include "platform/window_manager.h"
@@ -84,12 +86,7 @@ void BM_AddSaleLine(benchmark::State& st) {
 BENCHMARK(BM_AddSaleLine)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    korvelin::init_program_variables();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return korvelin::bench::run_benchmarks(argc, argv, [] {
+        korvelin::init_program_variables();
+    });
 }

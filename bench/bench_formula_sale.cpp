@@ -3,7 +3,6 @@
 // stock check, the bill window and its grid), and the charge of such a nine-line bill.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QElapsedTimer>
 
 #include "common/program_state.h"
@@ -12,6 +11,7 @@
 #include "formula/fertilizer_selection_window.h"
 #include "formula/formula_bill_window.h"
 #include "formula/formula_charge.h"
+#include "harness/benchmark_main.h"
 #include "platform/database_connection.h"
 #include "platform/dialog_combo_box.h"
 #include "platform/picture_button.h"
@@ -110,11 +110,4 @@ static void BM_ChargeNineLines(benchmark::State& st) {
 }
 BENCHMARK(BM_ChargeNineLines)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return korvelin::bench::run_benchmarks(argc, argv); }

@@ -1,12 +1,11 @@
 // Sorting a records grid of 17 columns by one column, as a title click in the back office does.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-
 #include <string>
 #include <vector>
 
 #include "common/grid_sort.h"
+#include "harness/benchmark_main.h"
 #include "platform/grid_widget.h"
 
 namespace {
@@ -64,12 +63,4 @@ BENCHMARK(BM_SortGridByBags)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortGridByDate)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortGridByCustomer)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return korvelin::bench::run_benchmarks(argc, argv); }

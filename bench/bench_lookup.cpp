@@ -3,10 +3,9 @@
 // seed rows and with many more.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-
 #include "common/value_lookups.h"
 #include "data/database_files.h"
+#include "harness/benchmark_main.h"
 #include "platform/database_connection.h"
 #include "support/temp_program_folder.h"
 
@@ -55,12 +54,5 @@ static void BM_ReadTableCell(benchmark::State& st) {
 }
 BENCHMARK(BM_ReadTableCell)->Unit(benchmark::kMicrosecond);
 
-int main(int argc, char** argv) {
-    // A failing lookup shows a message box; the fixture draws crop pictures. No display needed.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+// A failing lookup shows a message box; the fixture draws crop pictures. No display needed.
+int main(int argc, char** argv) { return korvelin::bench::run_benchmarks(argc, argv); }

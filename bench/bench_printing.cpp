@@ -3,7 +3,6 @@
 // lists reach 100 000).
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QTemporaryDir>
@@ -13,10 +12,11 @@
 
 #include "common/program_state.h"
 #include "formula/receipt_printing.h"
+#include "harness/benchmark_main.h"
 #include "platform/dialogs.h"
 #include "platform/grid_print.h"
-#include "platform/page_preview_dialog.h"
 #include "platform/grid_widget.h"
+#include "platform/page_preview_dialog.h"
 #include "platform/printer_unit.h"
 
 namespace {
@@ -124,12 +124,7 @@ BENCHMARK(BM_GridListPreview)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GridListToPdf)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    korvelin::init_program_variables();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return korvelin::bench::run_benchmarks(argc, argv, [] {
+        korvelin::init_program_variables();
+    });
 }

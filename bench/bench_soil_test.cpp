@@ -3,15 +3,17 @@
 // of a shop that has run for years, and opening the crop picker with every crop's picture.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QLineEdit>
 
-#include "common/program_state.h"
 #include "common/picker_request.h"
+#include "common/program_state.h"
 #include "common/window_geometry.h"
 #include "data/database_files.h"
 #include "formula/crop_picker_dialog.h"
 #include "formula/soil_test_window.h"
+#include "harness/benchmark_main.h"
 #include "platform/database_connection.h"
 #include "platform/dialog_combo_box.h"
 #include "platform/window_manager.h"
@@ -104,11 +106,4 @@ static void BM_OpenCropPicker(benchmark::State& st) {
 }
 BENCHMARK(BM_OpenCropPicker)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return korvelin::bench::run_benchmarks(argc, argv); }

@@ -2,11 +2,11 @@
 // the form, config.ini's defaults, the geometry, the database connection and the seven settings.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QFile>
 
 #include "app/main_window.h"
 #include "app/start_program.h"
+#include "harness/benchmark_main.h"
 #include "platform/program_folder.h"
 #include "platform/window_manager.h"
 #include "support/temp_program_folder.h"
@@ -41,14 +41,9 @@ BENCHMARK(BM_OpenMainWindowOnFreshFolder)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    prepare_program();
-    // A database failure would end the process rather than show a message in the middle of a run.
-    WindowManager::instance().set_process_exit([](int) {});
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return korvelin::bench::run_benchmarks(argc, argv, [] {
+        prepare_program();
+        // A database failure would end the process rather than show a message in the middle of a run.
+        WindowManager::instance().set_process_exit([](int) {});
+    });
 }

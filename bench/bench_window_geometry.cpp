@@ -2,12 +2,11 @@
 // the four geometry keys of config.ini, in one rewrite of the file.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-
 #include "app/main_window.h"
 #include "app/start_program.h"
 #include "common/program_state.h"
 #include "common/window_geometry.h"
+#include "harness/benchmark_main.h"
 #include "platform/window_manager.h"
 #include "support/temp_program_folder.h"
 
@@ -41,13 +40,8 @@ BENCHMARK(BM_SaveGeometryOnMove)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    prepare_program();
-    WindowManager::instance().set_process_exit([](int) {});
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return korvelin::bench::run_benchmarks(argc, argv, [] {
+        prepare_program();
+        WindowManager::instance().set_process_exit([](int) {});
+    });
 }
