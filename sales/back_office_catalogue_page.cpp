@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "common/grid_sort.h"
 #include "common/notice_dialogs.h"
 #include "common/program_state.h"
 #include "common/text_conventions.h"
@@ -309,26 +308,17 @@ void BackOfficeCataloguePage::save_minimum_stock() {
 void BackOfficeCataloguePage::delete_catalogue_rows() {
     BusyGuard guard(busy_);
     if (!guard.entered()) return;
-    const std::vector<long long> ids = selected_record_ids(*grid_, kCatalogueIdColumn);
-    if (ids.empty()) {
-        show_notice(QStringLiteral("请先选择要删除的资料！"), kRedValue);
-    } else if (ask_confirm(QStringLiteral("确定要删除选择的【%1】个肥料的资料？").arg(ids.size())) == confirm_yes) {
-        QString error;
-        if (delete_records(window_.connection(), QStringLiteral("肥料"), ids, error))
-            show_notice(QStringLiteral("删除成功！"), kRedValue);
-        else
-            show_notice(QStringLiteral("删除失败，没有删除任何资料。\r\n") + error, kRedValue);
-    }
+    delete_selected_records(*grid_, kCatalogueIdColumn, window_.connection(), QStringLiteral("肥料"),
+                            {QStringLiteral("请先选择要删除的资料！"),
+                             QStringLiteral("确定要删除选择的【%1】个肥料的资料？"),
+                             QStringLiteral("删除失败，没有删除任何资料。\r\n")});
     rebuild_catalogue_grid();
 }
 
 void BackOfficeCataloguePage::catalogue_header_clicked(int, int column) {
     BusyGuard guard(busy_);
     if (!guard.entered() || grid_->row_count() < 2) return;
-    grid_->remove_last_row();
-    sort_grid_by_column(*grid_, column);
-    const int last = grid_->row_count() - 1;
-    renumber_grid_rows(*grid_, last);
+    const int last = sort_back_office_grid(*grid_, column);
     // Low stock belongs to the product, not to the grid position it had before the sort.
     if (last >= 1) colour_rows_by_stock(1, last);
     add_catalogue_totals_row();

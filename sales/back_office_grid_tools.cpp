@@ -6,6 +6,7 @@
 #include <QProgressBar>
 
 #include "common/date_texts.h"
+#include "common/grid_sort.h"
 #include "common/notice_dialogs.h"
 #include "common/text_conventions.h"
 #include "platform/database_connection.h"
@@ -73,6 +74,28 @@ bool delete_records(DatabaseConnection& connection, const QString& table, const 
         return false;
     }
     return true;
+}
+
+void delete_selected_records(const GridWidget& grid, int id_column, DatabaseConnection& connection,
+                             const QString& table, const DeleteTexts& texts) {
+    const std::vector<long long> ids = selected_record_ids(grid, id_column);
+    if (ids.empty()) {
+        show_notice(texts.nothing_selected, kRed);
+    } else if (ask_confirm(texts.confirm.arg(ids.size())) == confirm_yes) {
+        QString error;
+        if (delete_records(connection, table, ids, error))
+            show_notice(QStringLiteral("删除成功！"), kRed);
+        else
+            show_notice(texts.failed + error, kRed);
+    }
+}
+
+int sort_back_office_grid(GridWidget& grid, int column) {
+    grid.remove_last_row();
+    sort_grid_by_column(grid, column);
+    const int last = grid.row_count() - 1;
+    renumber_grid_rows(grid, last);
+    return last;
 }
 
 QString export_file_name(const QString& list_name) {

@@ -32,6 +32,23 @@ void renumber_grid_rows(GridWidget& grid, int last_row);
 bool delete_records(DatabaseConnection& connection, const QString& table, const std::vector<long long>& ids,
                     QString& error);
 
+// What deleting the selected records says: when no record is selected, the question (%1 is how
+// many records), and the first line of a failure (the reason follows it).
+struct DeleteTexts {
+    QString nothing_selected;
+    QString confirm;
+    QString failed;
+};
+
+// Deletes the records selected in the grid (ids in id_column) from `table` once the operator
+// confirms, all in one transaction, and tells the outcome in red. The caller refills the grid.
+void delete_selected_records(const GridWidget& grid, int id_column, DatabaseConnection& connection,
+                             const QString& table, const DeleteTexts& texts);
+
+// After a click on a header: drops the totals row, sorts the data rows by the column and numbers
+// them again. Returns the last data row; the caller adds its totals row back.
+int sort_back_office_grid(GridWidget& grid, int column);
+
 // The A4 list print: print title, margins 8 mm left and 5 mm right, a footer row merged over
 // columns 0 .. footer_last_column, cells centred over columns 0 .. centre_last_column, page
 // numbers, no fixed title column while printing; all is put back afterwards.

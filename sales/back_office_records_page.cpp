@@ -11,8 +11,6 @@
 #include <vector>
 
 #include "common/date_texts.h"
-#include "common/grid_sort.h"
-#include "common/notice_dialogs.h"
 #include "common/program_state.h"
 #include "common/text_conventions.h"
 #include "platform/grid_widget.h"
@@ -55,7 +53,6 @@ const QString kAllProducts = QStringLiteral("全部肥料");
 const QString kAllOperators = QStringLiteral("全部操作员");
 const QColor kBlue(0, 0, 255);
 const QColor kRed(255, 0, 0);
-constexpr int kRedValue = 255;
 constexpr int kLastShownColumn = 15;
 
 QString stored_date_time(const QDateTime& value) {
@@ -260,25 +257,17 @@ void BackOfficeRecordsPage::scroll_records_to_end() {
 void BackOfficeRecordsPage::records_header_clicked(int, int column) {
     BusyGuard guard(busy_);
     if (!guard.entered() || grid_->row_count() < 2) return;
-    grid_->remove_last_row();
-    sort_grid_by_column(*grid_, column);
-    renumber_grid_rows(*grid_, grid_->row_count() - 1);
+    sort_back_office_grid(*grid_, column);
     add_records_totals_row();
 }
 
 void BackOfficeRecordsPage::delete_sales_records() {
     BusyGuard guard(busy_);
     if (!guard.entered()) return;
-    const std::vector<long long> ids = selected_record_ids(*grid_, kRecordsIdColumn);
-    if (ids.empty()) {
-        show_notice(QStringLiteral("请先选择要删除的销售记录！"), kRedValue);
-    } else if (ask_confirm(QStringLiteral("确定要删除选择的【%1】个销售记录？").arg(ids.size())) == confirm_yes) {
-        QString error;
-        if (delete_records(window_.connection(), QStringLiteral("xsjl"), ids, error))
-            show_notice(QStringLiteral("删除成功！"), kRedValue);
-        else
-            show_notice(QStringLiteral("删除失败，没有删除任何记录。\r\n") + error, kRedValue);
-    }
+    delete_selected_records(*grid_, kRecordsIdColumn, window_.connection(), QStringLiteral("xsjl"),
+                            {QStringLiteral("请先选择要删除的销售记录！"),
+                             QStringLiteral("确定要删除选择的【%1】个销售记录？"),
+                             QStringLiteral("删除失败，没有删除任何记录。\r\n")});
     fill_records_grid();
 }
 
