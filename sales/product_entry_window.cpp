@@ -6,6 +6,9 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 
+#include <initializer_list>
+#include <optional>
+
 #include "common/program_state.h"
 #include "common/text_conventions.h"
 #include "common/window_database.h"
@@ -36,6 +39,40 @@ QVariant number_value(const QString& text) { return text.isEmpty() ? QVariant() 
 
 void restrict_to(QLineEdit* box, const QString& pattern) {
     box->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), box));
+}
+
+// The typed amounts of a new product, checked in the order the operator is told of them: the
+// package, then each nutrient content (a fertilizer's only), then the price. False once told.
+bool amounts_fit(double package, double price, std::initializer_list<double> contents) {
+    if (package <= kTolerance) {
+        message_box(kPackageNotPositive);
+        return false;
+    }
+    for (double content : contents) {
+        if (content < 0 || content > 100) {
+            message_box(kContentOutOfRange);
+            return false;
+        }
+    }
+    if (price < 0) {
+        message_box(kPriceNegative);
+        return false;
+    }
+    return true;
+}
+
+// A new product's name must be no product's yet. False once the operator is told why not.
+bool name_is_free(DatabaseConnection& connection, const QString& name) {
+    const std::optional<bool> taken = name_taken(connection, name);
+    if (!taken) {
+        message_box(kCatalogueUnreadable);
+        return false;
+    }
+    if (*taken) {
+        message_box(kNameExists);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -233,29 +270,7 @@ void ProductEntryWindow::add_fertilizer_clicked() {
         message_box(kIncomplete);
         return;
     }
-    if (*package <= kTolerance) {
-        message_box(kPackageNotPositive);
-        return;
-    }
-    for (double content : {*n, *p, *k}) {
-        if (content < 0 || content > 100) {
-            message_box(kContentOutOfRange);
-            return;
-        }
-    }
-    if (*price < 0) {
-        message_box(kPriceNegative);
-        return;
-    }
-    const std::optional<bool> taken = name_taken(数据库连接1, name);
-    if (!taken) {
-        message_box(kCatalogueUnreadable);
-        return;
-    }
-    if (*taken) {
-        message_box(kNameExists);
-        return;
-    }
+    if (!amounts_fit(*package, *price, {*n, *p, *k}) || !name_is_free(数据库连接1, name)) return;
     const QString category = control<QComboBox>(QStringLiteral("组合框_品种"))->itemText(chosen_category_);
     const bool whole = control<QCheckBox>(QStringLiteral("选择框0"))->isChecked();
     const QString stock = number_text(*bags);
@@ -279,23 +294,7 @@ void ProductEntryWindow::add_other_product_clicked() {
         message_box(kIncomplete);
         return;
     }
-    if (*package <= kTolerance) {
-        message_box(kPackageNotPositive);
-        return;
-    }
-    if (*price < 0) {
-        message_box(kPriceNegative);
-        return;
-    }
-    const std::optional<bool> taken = name_taken(数据库连接1, name);
-    if (!taken) {
-        message_box(kCatalogueUnreadable);
-        return;
-    }
-    if (*taken) {
-        message_box(kNameExists);
-        return;
-    }
+    if (!amounts_fit(*package, *price, {}) || !name_is_free(数据库连接1, name)) return;
     const QString category = trimmed_name(text(u"编辑框_类型2"));
     const bool whole = control<QCheckBox>(QStringLiteral("选择框2"))->isChecked();
     const QString zero = QStringLiteral("0");
