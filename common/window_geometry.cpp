@@ -10,7 +10,9 @@
 #include <QRect>
 #include <QScreen>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 
 namespace korvelin {
 
@@ -58,6 +60,43 @@ bool is_usable_geometry(const StoredGeometry& g) {
     return false;
 }
 
+QRect fit_into_area(const QRect& rect, const QRect& area) {
+    if (area.isEmpty() || area.contains(rect)) return rect;
+    const int width = std::min(rect.width(), area.width());
+    const int height = std::min(rect.height(), area.height());
+    const int left = std::clamp(rect.left(), area.left(), area.left() + area.width() - width);
+    const int top = std::clamp(rect.top(), area.top(), area.top() + area.height() - height);
+    return QRect(left, top, width, height);
+}
+
+namespace {
+
+ScreenAreaLookup& installed_area_lookup() {
+    static ScreenAreaLookup lookup;
+    return lookup;
+}
+
+}  // namespace
+
+ScreenAreaLookup set_screen_area_lookup(ScreenAreaLookup lookup) {
+    return std::exchange(installed_area_lookup(), std::move(lookup));
+}
+
+QRect screen_area_for(const QRect& rect) {
+    if (installed_area_lookup()) return installed_area_lookup()(rect);
+    const QScreen* best = QGuiApplication::primaryScreen();
+    long long best_overlap = 0;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QRect overlap = screen->geometry().intersected(rect);
+        const long long size = overlap.isEmpty() ? 0 : 1LL * overlap.width() * overlap.height();
+        if (size > best_overlap) {
+            best_overlap = size;
+            best = screen;
+        }
+    }
+    return best ? best->availableGeometry() : QRect();
+}
+
 void apply_stored_geometry(Window& window) {
     StoredGeometry g = read_stored_geometry();
     if (!is_usable_geometry(g)) {
@@ -68,10 +107,14 @@ void apply_stored_geometry(Window& window) {
         // Not writable: the window still opens at the defaults; the next start repairs again.
         write_geometry(g);
     }
-    window.set_window_width(g.width);
-    window.set_window_height(g.height);
-    window.set_window_top(g.top);
-    window.set_window_left(g.left);
+    // A window half off a small screen hides its caption buttons; the scaler takes the smaller
+    // client area as after any resize.
+    const QRect fitted = fit_into_area(QRect(g.left, g.top, g.width, g.height),
+                                       screen_area_for(QRect(g.left, g.top, g.width, g.height)));
+    window.set_window_width(fitted.width());
+    window.set_window_height(fitted.height());
+    window.set_window_top(fitted.top());
+    window.set_window_left(fitted.left());
 }
 
 IoResult save_window_geometry(const Window& window) {

@@ -8,11 +8,16 @@
 //
 // Keys are read without a default: a missing, empty or non-numeric key reads as 0. A stored
 // geometry no one could use (a side below 50 pixels, or a window off every screen) is replaced by
-// the defaults when applied, and those four keys are written back. Only the main window creates
+// the defaults when applied, and those four keys are written back. A window that would not fit
+// the free area of its screen (the defaults on an 800x600 screen) is moved inside and made
+// smaller until it does, so its caption buttons stay in reach. Only the main window creates
 // the file with the defaults (write_default_config). The four keys are always written together,
 // in one rewrite of the file.
 
+#include <QRect>
 #include <QString>
+
+#include <functional>
 
 #include "platform/io_result.h"
 
@@ -50,8 +55,20 @@ StoredGeometry read_stored_geometry();
 // Both sides at least kSmallestUsableSide and some part of the window on a screen.
 bool is_usable_geometry(const StoredGeometry& geometry);
 
+// The rectangle moved inside `area`, each side made no longer than the area's; one that fits is
+// returned as it is.
+QRect fit_into_area(const QRect& rect, const QRect& area);
+
+// The area windows may cover on the screen that holds most of a rectangle (the primary screen's
+// when none does), taskbars left out; an empty rectangle when there is no screen. Tests stand in
+// for a screen of another size (nullptr puts the screens back); the one before is returned.
+using ScreenAreaLookup = std::function<QRect(const QRect&)>;
+ScreenAreaLookup set_screen_area_lookup(ScreenAreaLookup lookup);
+QRect screen_area_for(const QRect& rect);
+
 // Sets the window's width, height, top and left, in this order, from the four keys; an unusable
-// geometry gives the defaults, written back to the four keys (never to 自动启动).
+// geometry gives the defaults, written back to the four keys (never to 自动启动). The geometry
+// is fitted into the screen's free area first.
 void apply_stored_geometry(Window& window);
 
 // When window_ready is 1: writes the window's width, height, top and left, in this order, in one

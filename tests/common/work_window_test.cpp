@@ -210,7 +210,49 @@ TEST_F(WorkWindowTest, PartlyVisibleWindowKeepsItsStoredGeometry) {
     store_geometry("800", "600", "-500", "-700");
     FrameWindow* w = open<FrameWindow>();
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->pos(), QPoint(-700, -500));
+    EXPECT_EQ(w->size(), QSize(800, 600)) << "not the defaults";
+    EXPECT_EQ(w->pos(), QPoint(0, 0)) << "moved inside the screen";
+    EXPECT_EQ(config(kConfigWidthKey), "800");
+}
+
+// A window larger than the screen's free area, or partly beside it, opens inside it, no larger
+// than it; one that fits keeps its rectangle. The controls scale to the client area.
+TEST_F(WorkWindowTest, WindowIsFittedIntoASmallScreen) {
+    struct Case {
+        const char* name;
+        QByteArray file;  // empty: first start, no config.ini
+        QRect area;
+        QRect expected;
+    };
+    const Case cases[] = {
+        {"first start on 800x600", {}, QRect(0, 0, 800, 600), QRect(0, 0, 800, 600)},
+        {"first start on 1024x768", {}, QRect(0, 0, 1024, 768), QRect(0, 0, 1024, 768)},
+        {"first start on 1024x768 with a taskbar", {}, QRect(0, 0, 1024, 740), QRect(0, 0, 1024, 740)},
+        {"first start on 1280x1024", {}, QRect(0, 0, 1280, 1024), QRect(256, 48, 1024, 768)},
+        {"half beyond the right edge", "[配置]\n新宽度=600\n新高度=400\n新顶边=100\n新左边=500\n",
+         QRect(0, 0, 800, 600), QRect(200, 100, 600, 400)},
+        {"second screen", "[配置]\n新宽度=1024\n新高度=768\n新顶边=48\n新左边=1300\n",
+         QRect(1280, 0, 800, 600), QRect(1280, 0, 800, 600)},
+    };
+    const ScreenAreaLookup before = set_screen_area_lookup(nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.file.isEmpty())
+            QFile::remove(config_file());
+        else
+            put_file(config_file(), c.file);
+        set_screen_area_lookup([&c](const QRect&) { return c.area; });
+        FrameWindow* w = open<FrameWindow>();
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(QRect(w->pos(), w->size()), c.expected);
+        for (const QWidget* control : w->findChildren<QWidget*>()) {
+            if (control->parentWidget() != w) continue;
+            SCOPED_TRACE(control->objectName().toStdString());
+            EXPECT_LE(control->geometry().right(), w->width()) << "the controls follow the client area";
+        }
+        WindowManager::instance().close_all_windows_now();
+    }
+    set_screen_area_lookup(before);
 }
 
 TEST_F(WorkWindowTest, UnwritableFolderWithoutConfigStillShowsTheWindow) {

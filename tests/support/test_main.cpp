@@ -10,6 +10,7 @@
 #include <QApplication>
 
 #include "common/program_state.h"
+#include "common/window_geometry.h"
 #include "platform/window_manager.h"
 #endif
 
@@ -23,6 +24,9 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     // As at start-up: ending the program releases the program-wide variables.
     korvelin::WindowManager::instance().set_exit_routine(korvelin::free_program_variables);
+    // The offscreen screen is 800x600; windows are tested at their 1024x768 on a shop's usual
+    // screen unless a test stands for a small one.
+    korvelin::set_screen_area_lookup([](const QRect&) { return QRect(0, 0, 1920, 1200); });
 #endif
     korvelin::testing::fail_tests_on_critical_messages();
     ::testing::InitGoogleTest(&argc, argv);
