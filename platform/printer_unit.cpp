@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "common/text_conventions.h"
 #include "platform/print_failure.h"
 
 namespace korvelin {
@@ -30,19 +31,47 @@ double unit_millimetres() {
            PrinterUnit::kPrintableWidth;
 }
 
-// The font at its size in points, made smaller where a full-width character (or two half-width
-// ones) would be wider than the two bytes (36 units) the layout gives it: faces differ, and the
-// installed Hei face draws its characters a fifth wider than its size.
+// The font at its size in points, made smaller where a full-width character would be wider than
+// the two bytes (36 units) the layout gives it: the installed Hei face draws its characters a
+// fifth wider than its size. Half-width characters are fitted one by one (draw_on_byte_grid).
 QFont receipt_font(const QString& family, double size, double dpi, double unit, QPrinter& printer) {
     QFont font(family);
     double pixels = std::max(1.0, size * dpi / kPointsPerInch);
     font.setPixelSize(int(pixels));
     const QFontMetricsF metrics(font, &printer);
-    const double two_bytes = std::max(metrics.horizontalAdvance(QStringLiteral("中")),
-                                      2 * metrics.horizontalAdvance(QStringLiteral("0")));
+    const double two_bytes = metrics.horizontalAdvance(QStringLiteral("中"));
     const double room = 2 * kByteWidth * unit;
     if (two_bytes > room) font.setPixelSize(std::max(1, int(pixels * room / two_bytes)));
     return font;
+}
+
+// Draws the text one character to a cell of 18 units per GBK byte, as the layout counts it. The
+// face that stands in for the receipt font draws Latin characters proportionally and wider than
+// half a Chinese one, so a run drawn as one text would leave its bytes (and the roll); a character
+// wider than its cell is narrowed into it, a narrower one sits in its middle.
+void draw_on_byte_grid(QPainter& painter, double x, double y, const QString& text, double unit) {
+    const QFontMetricsF metrics(painter.font(), painter.device());
+    const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip;
+    const double height = PrinterUnit::kLineHeight * unit;
+    double left = x * unit;
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype length = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QString character = text.mid(i, length);
+        i += length;
+        const double cell = kByteWidth * unit * double(gbk_length(character.toStdString()));
+        const double advance = metrics.horizontalAdvance(character);
+        if (advance > cell) {
+            painter.save();
+            painter.translate(left, y * unit);
+            painter.scale(cell / advance, 1);
+            painter.drawText(QRectF(0, 0, advance + 1, height), flags, character);
+            painter.restore();
+        } else {
+            painter.drawText(QRectF(left + (cell - advance) / 2, y * unit, advance + 1, height), flags,
+                             character);
+        }
+        left += cell;
+    }
 }
 
 }  // namespace
@@ -122,9 +151,7 @@ bool PrinterUnit::end_job() {
             size = t.size;
             painter.setFont(receipt_font(family, size, dpi, unit, printer));
         }
-        painter.drawText(QRectF(t.x * unit, t.y * unit, (kPrintableWidth - t.x) * unit + 1,
-                                kLineHeight * unit),
-                         Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip, t.text);
+        draw_on_byte_grid(painter, t.x, t.y, t.text, unit);
     }
     texts_.clear();
     if (!painter.end()) {

@@ -5,9 +5,9 @@
 // Coordinates are receipt units: x from the left and y from the top of the printable area. The
 // printable width (72 mm of the 80 mm roll) is 756 units, so a 40-byte line that starts at x 18,
 // one byte 18 units wide, ends at 738 with the same 18 to spare on the right; a line is 45 units
-// high. A font is never drawn wider than two bytes (36 units) a full-width character, so the
-// texts keep to the widths the layout counts. The page is as long as its last line: the texts
-// are collected and printed when the job ends.
+// high. Each character is drawn in a cell of its GBK bytes (18 units a byte), narrowed where the
+// face draws it wider, so the texts keep to the widths the layout counts. The page is as long as
+// its last line: the texts are collected and printed when the job ends.
 //
 // Usage:
 //   PrinterUnit printer;                       // printer.set_pdf_output(path) prints into a PDF

@@ -80,6 +80,15 @@ TEST_F(ReceiptPrintingTest, ThermalReceiptPrintsTheBillArrays) {
         SCOPED_TRACE(expected.toStdString());
         EXPECT_TRUE(text.contains(expected)) << text.toStdString();
     }
+    // The "=" rules and the money columns stay on the roll, whichever face prints them.
+    constexpr double kPointsPerMillimetre = 72 / 25.4;
+    bool rule_found = false;
+    for (const PdfWord& w : pdf_words(path)) {
+        SCOPED_TRACE(w.text.toStdString());
+        EXPECT_LE(w.x_max, (80 - 4) * kPointsPerMillimetre);
+        rule_found = rule_found || w.text == QString(40, QLatin1Char('='));
+    }
+    EXPECT_TRUE(rule_found);
     EXPECT_TRUE(dialogs.messages().empty());
 }
 

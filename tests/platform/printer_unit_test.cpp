@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QTemporaryDir>
 
 #include "platform/printer_unit.h"
@@ -32,7 +34,7 @@ TEST(PrinterUnit, PrintsTextsOnAnEightyMillimetrePageEndingAtTheLastLine) {
     ASSERT_TRUE(printer.start_job());
     printer.set_font(QStringLiteral("黑体"), 10);
     printer.print_text(18, 10, QStringLiteral("1234567890123456789012345678901234567890"));
-    printer.print_text(18, 45, QStringLiteral("测土配方施肥测土配方施肥测土配方施肥测土配方施肥"));
+    printer.print_text(18, 45, QStringLiteral("测土配方施肥测土配方施肥测土配方施肥测土"));
     printer.print_text(216, 765, QStringLiteral("末行"));
     const double height = printer.page_height_millimetres();
     ASSERT_TRUE(printer.end_job());
@@ -51,6 +53,51 @@ TEST(PrinterUnit, PrintsTextsOnAnEightyMillimetrePageEndingAtTheLastLine) {
         found_last = found_last || w.text == QStringLiteral("末行");
     }
     EXPECT_TRUE(found_last);
+}
+
+// Whatever face stands in for the receipt font, a half-width character takes one byte's 18 units
+// and a full-width one 36: a 40-byte "=" rule or digit run from x 18 ends at 738, inside the roll.
+TEST(PrinterUnit, TextsKeepToTheirBytesOnPaper) {
+    struct Case {
+        const char* name;
+        double x;
+        QString text;
+        int bytes;
+    };
+    const Case cases[] = {
+        {"equals rule", 18, QString(40, QLatin1Char('=')), 40},
+        {"digit run", 18, QStringLiteral("1234567890123456789012345678901234567890"), 40},
+        {"dashes after a label", 18, QStringLiteral("合计：") + QString(34, QLatin1Char('-')), 40},
+        {"money at the end", 558, QStringLiteral("306.00元"), 8},
+    };
+    const QString fonts[] = {QStringLiteral("黑体"), QStringLiteral("宋体")};
+    // The PDF's margin and scale come out a fraction of a point off the nominal millimetres.
+    constexpr double kTolerance = 1;
+    QTemporaryDir dir;
+    for (const QString& font : fonts) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(font.toStdString() + " " + c.name);
+            const QString path = dir.filePath(QStringLiteral("line.pdf"));
+            PrinterUnit printer;
+            printer.set_pdf_output(path);
+            ASSERT_TRUE(printer.start_job());
+            printer.set_font(font, 10);
+            printer.print_text(c.x, 10, c.text);
+            ASSERT_TRUE(printer.end_job());
+            const double unit = (80 - 2 * 4) * kPointsPerMillimetre / 756;
+            const double left = 4 * kPointsPerMillimetre;
+            const double end = left + (c.x + 18 * c.bytes) * unit;
+            double x_min = 1e9, x_max = 0;
+            for (const PdfWord& w : pdf_words(path)) {
+                x_min = std::min(x_min, w.x_min);
+                x_max = std::max(x_max, w.x_max);
+            }
+            ASSERT_LT(x_min, x_max) << "something printed";
+            EXPECT_GE(x_min, left + c.x * unit - kTolerance);
+            EXPECT_LE(x_max, end + kTolerance);
+            EXPECT_GE(x_max, end - 18 * unit) << "the text is not squeezed together";
+        }
+    }
 }
 
 TEST(PrinterUnit, NoDefaultPrinterIsReportedAndNothingPrints) {
