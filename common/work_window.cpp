@@ -1,5 +1,6 @@
 #include "common/work_window.h"
 
+#include <QTimer>
 #include <QToolButton>
 
 #include "common/control_scaler.h"
@@ -31,7 +32,30 @@ void WorkWindow::begin_opening() {
 
 void WorkWindow::end_opening() { state().shell.window_ready = 1; }
 
-void WorkWindow::moved() { save_window_geometry(*this); }
+void WorkWindow::moved() {
+    keep_frame_on_screen();
+    save_window_geometry(*this);
+}
+
+void WorkWindow::keep_frame_on_screen() {
+    // The window manager's frame is known only a moment after the window is on the screen (and
+    // then without a move of the window's own); the geometry applied at opening counted the client
+    // area alone, so on a small screen the caption pushes the bottom edge off. Fitted once: later
+    // the operator places the window where they like.
+    if (frame_fitted_ || !isVisible()) return;
+    const QRect frame = frameGeometry();
+    if (frame == geometry()) {
+        // No frame yet: looked at again for a few seconds (never, without a window manager).
+        if (frame_checks_left_-- > 0)
+            QTimer::singleShot(250, this, [this] { keep_frame_on_screen(); });
+        return;
+    }
+    frame_fitted_ = true;
+    const QRect fitted = fit_into_area(frame, screen_area_for(frame));
+    if (fitted == frame) return;
+    resize(width() - (frame.width() - fitted.width()), height() - (frame.height() - fitted.height()));
+    move(fitted.topLeft());
+}
 
 void WorkWindow::resized() {
     scale_controls(this, 1, layout_, collect_controls(this));

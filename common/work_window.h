@@ -77,6 +77,9 @@ protected:
 private:
     ControlLayout layout_;
     bool creates_config_ = false;
+    bool frame_fitted_ = false;
+    int frame_checks_left_ = 8;
+    void keep_frame_on_screen();
 };
 
 }  // namespace korvelin

@@ -244,7 +244,14 @@ TEST_F(WorkWindowTest, WindowIsFittedIntoASmallScreen) {
         set_screen_area_lookup([&c](const QRect&) { return c.area; });
         FrameWindow* w = open<FrameWindow>();
         ASSERT_NE(w, nullptr);
-        EXPECT_EQ(QRect(w->pos(), w->size()), c.expected);
+        // Before the platform's frame is known the window's rectangle is fitted; once it is known
+        // (whenever the event loop gets to it), the frame around it is fitted as well.
+        const QRect frame = w->frameGeometry();
+        const QRect framed_expected(c.expected.topLeft(), c.expected.size() + (frame.size() - w->size()));
+        EXPECT_TRUE(QRect(w->pos(), w->size()) == c.expected ||
+                    frame == fit_into_area(framed_expected, c.area))
+            << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+        EXPECT_TRUE(c.area.contains(QRect(w->pos(), w->size())));
         for (const QWidget* control : w->findChildren<QWidget*>()) {
             if (control->parentWidget() != w) continue;
             SCOPED_TRACE(control->objectName().toStdString());
