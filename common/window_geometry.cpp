@@ -97,7 +97,7 @@ QRect screen_area_for(const QRect& rect) {
     return best ? best->availableGeometry() : QRect();
 }
 
-void apply_stored_geometry(Window& window) {
+bool apply_stored_geometry(Window& window) {
     StoredGeometry g = read_stored_geometry();
     if (!is_usable_geometry(g)) {
         // A window of no size, or one beyond every screen, cannot be reached to repair the file:
@@ -115,6 +115,7 @@ void apply_stored_geometry(Window& window) {
     window.set_window_height(fitted.height());
     window.set_window_top(fitted.top());
     window.set_window_left(fitted.left());
+    return fitted != QRect(g.left, g.top, g.width, g.height);
 }
 
 IoResult save_window_geometry(const Window& window) {

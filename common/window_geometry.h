@@ -69,7 +69,8 @@ QRect screen_area_for(const QRect& rect);
 // Sets the window's width, height, top and left, in this order, from the four keys; an unusable
 // geometry gives the defaults, written back to the four keys (never to 自动启动). The geometry
 // is fitted into the screen's free area first.
-void apply_stored_geometry(Window& window);
+// True when the window had to be fitted into the screen's free area.
+bool apply_stored_geometry(Window& window);
 
 // When window_ready is 1: writes the window's width, height, top and left, in this order, in one
 // rewrite. Success also when nothing was to be written.

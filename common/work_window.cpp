@@ -27,7 +27,7 @@ void WorkWindow::begin_opening() {
     scale_controls(this, 0, layout_);
     shell.control_layout = layout_;
     if (creates_config_ && !ini::exists(config_file())) write_default_config();
-    apply_stored_geometry(*this);
+    frame_settled_ = !apply_stored_geometry(*this);
 }
 
 void WorkWindow::end_opening() { state().shell.window_ready = 1; }
@@ -40,9 +40,9 @@ void WorkWindow::moved() {
 void WorkWindow::keep_frame_on_screen() {
     // The window manager's frame is known only a moment after the window is on the screen (and
     // then without a move of the window's own); the geometry applied at opening counted the client
-    // area alone, so on a small screen the caption pushes the bottom edge off. Fitted once: later
-    // the operator places the window where they like.
-    if (frame_fitted_ || !isVisible()) return;
+    // area alone, so on a small screen the caption pushes the bottom edge off. Only a window that
+    // had to be fitted, and once: later the operator places the window where they like.
+    if (frame_settled_ || !isVisible()) return;
     const QRect frame = frameGeometry();
     if (frame == geometry()) {
         // No frame yet: looked at again for a few seconds (never, without a window manager).
@@ -50,7 +50,7 @@ void WorkWindow::keep_frame_on_screen() {
             QTimer::singleShot(250, this, [this] { keep_frame_on_screen(); });
         return;
     }
-    frame_fitted_ = true;
+    frame_settled_ = true;
     const QRect fitted = fit_into_area(frame, screen_area_for(frame));
     if (fitted == frame) return;
     resize(width() - (frame.width() - fitted.width()), height() - (frame.height() - fitted.height()));
