@@ -192,13 +192,15 @@ private:
         if (!(alignment & Qt::AlignHorizontal_Mask)) alignment |= Qt::AlignLeft;
         if (!(alignment & Qt::AlignVertical_Mask)) alignment |= Qt::AlignVCenter;
         const QRectF inside = rect.adjusted(kCellPadding, 0, -kCellPadding, 0);
-        // A text wider than its cell is cut at the cell's edge, as the grid shows it.
+        // A text wider than its cell ends in "…", as the grid shows it: cut at both edges, a centred
+        // number would lose its leading digits on paper and read as another amount.
         const bool too_wide = cell_look.metrics->horizontalAdvance(text) > inside.width();
+        const QString shown = too_wide ? cell_look.metrics->elidedText(text, Qt::ElideRight, inside.width()) : text;
         if (too_wide) {
             p.save();
             p.setClipRect(rect, Qt::IntersectClip);
         }
-        p.drawText(inside, int(alignment) | Qt::TextSingleLine, text);
+        p.drawText(inside, int(alignment) | Qt::TextSingleLine, shown);
         if (too_wide) p.restore();
     }
 

@@ -71,6 +71,15 @@ TEST_F(GridPrintFixture, PrintsTitleGridMergedRowAndPageNumberButNotHiddenColumn
     EXPECT_FALSE(text.contains(QStringLiteral("格1x9")));
 }
 
+TEST_F(GridPrintFixture, TextWiderThanItsCellKeepsItsStartAndEndsInAnEllipsis) {
+    add_rows(1);
+    grid.set_alignment(CellRange{1, 0, 1, 0}, Qt::AlignCenter);
+    grid.set_text(1, 0, QStringLiteral("306.00000000123456789"));
+    const QString text = pdf_text_unspaced(print_to_pdf());
+    EXPECT_TRUE(text.contains(QStringLiteral("306"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("…"))) << text.toStdString();
+}
+
 TEST_F(GridPrintFixture, LongGridRepeatsTheHeaderAndNumbersEveryPage) {
     add_rows(120);
     grid.print_settings().page_numbers = true;
