@@ -1,11 +1,13 @@
 #include "sales/back_office_records_page.h"
 
+
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QTimer>
 
 #include <string>
 #include <vector>
@@ -246,12 +248,23 @@ void BackOfficeRecordsPage::add_records_totals_row() {
 
 void BackOfficeRecordsPage::scroll_records_to_end() {
     grid_->scroll_to_leftmost();
+    // The view works out its new height lazily; without this the scroll range is still that of
+    // the previous fill and the paging below stops at once.
+    grid_->doItemsLayout();
     // Page down (row count / 20) times; once at the end, further pages change nothing.
     const int pages = grid_->row_count() / 20;
     for (int i = 0; i < pages; ++i) {
         if (grid_->verticalScrollBar()->value() >= grid_->verticalScrollBar()->maximum()) break;
         grid_->page_down();
     }
+    // A page holds fewer than 20 rows when the window is small, so the pages alone can stop short
+    // of the newest rows; and a fill while the window opens is followed by its sizing, which
+    // changes the range again: end at the bottom once that has happened too.
+    grid_->verticalScrollBar()->setValue(grid_->verticalScrollBar()->maximum());
+    QTimer::singleShot(0, grid_, [grid = grid_] {
+        grid->doItemsLayout();
+        grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->maximum());
+    });
 }
 
 void BackOfficeRecordsPage::records_header_clicked(int, int column) {

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -88,6 +89,15 @@ TEST_F(RecordsPageTest, ProductOperatorAndViewFilters) {
     window->choose_navigator_item(navigator_all_records);
     EXPECT_EQ(window->control<QLabel>(QStringLiteral("透明标签_表名"))->text(), "【销售记录】");
     EXPECT_EQ(products_shown().size(), 3);
+}
+
+TEST_F(RecordsPageTest, AFilledListShowsItsNewestRowsAtTheEnd) {
+    for (int i = 0; i < 120; ++i) add_record({"2021-12-05 08:00:00", "尿素"});
+    open_back_office();
+    QCoreApplication::processEvents();
+    QScrollBar* bar = records_grid().verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    EXPECT_EQ(bar->value(), bar->maximum());
 }
 
 TEST_F(RecordsPageTest, TotalsRowHoldsTheSumsOfTheRowsShown) {
