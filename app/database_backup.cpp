@@ -4,7 +4,7 @@
 #include <QDir>
 #include <QFile>
 
-#include "common/date_texts.h"
+#include "conventions/date_texts.h"
 #include "common/program_state.h"
 #include "data/database_files.h"
 #include "platform/database_backup.h"

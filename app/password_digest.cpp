@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "common/text_conventions.h"
+#include "conventions/text_conventions.h"
 
 namespace korvelin {
 

@@ -10,7 +10,7 @@
 #include <algorithm>
 
 #include "app/database_backup.h"
-#include "common/date_texts.h"
+#include "conventions/date_texts.h"
 #include "data/database_files.h"
 #include "platform/database_backup.h"
 #include "platform/dialogs.h"

@@ -1,6 +1,6 @@
 #include "app/sale_number.h"
 
-#include "common/date_texts.h"
+#include "conventions/date_texts.h"
 
 namespace korvelin {
 

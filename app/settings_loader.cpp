@@ -1,6 +1,6 @@
 #include "app/settings_loader.h"
 
-#include "common/text_conventions.h"
+#include "conventions/text_conventions.h"
 #include "platform/record_set.h"
 
 namespace korvelin {

@@ -15,7 +15,7 @@
 #include "app/soil_record_import.h"
 #include "common/excel_automation.h"
 #include "common/program_state.h"
-#include "common/text_conventions.h"
+#include "conventions/text_conventions.h"
 #include "platform/database_transaction.h"
 #include "platform/dialogs.h"
 #include "platform/program_folder.h"

@@ -10,7 +10,7 @@
 #include "app/login_window.h"
 #include "app/password_digest.h"
 #include "common/program_state.h"
-#include "common/text_conventions.h"
+#include "conventions/text_conventions.h"
 #include "data/database_files.h"
 #include "platform/dialogs.h"
 #include "platform/program_folder.h"

@@ -1,6 +1,6 @@
 #include "common/control_events.h"
 
-#include "common/text_conventions.h"
+#include "conventions/text_conventions.h"
 
 namespace korvelin {
 

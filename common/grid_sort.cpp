@@ -6,7 +6,7 @@
 #include <unordered_map>
 
 #include "common/program_state.h"
-#include "common/text_conventions.h"
+#include "conventions/text_conventions.h"
 #include "platform/grid_widget.h"
 
 namespace korvelin {

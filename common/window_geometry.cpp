@@ -1,7 +1,7 @@
 #include "common/window_geometry.h"
 
 #include "common/program_state.h"
-#include "common/text_conventions.h"
+#include "conventions/text_conventions.h"
 #include "platform/ini_file.h"
 #include "platform/program_folder.h"
 #include "platform/window.h"

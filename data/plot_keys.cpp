@@ -4,7 +4,7 @@
 #include <charconv>
 #include <string>
 
-#include "common/date_texts.h"
+#include "conventions/date_texts.h"
 #include "platform/database_connection.h"
 #include "platform/record_set.h"
 

@@ -6,7 +6,7 @@
 
 #include "common/notice_dialogs.h"
 #include "common/program_state.h"
-#include "common/text_conventions.h"
+#include "conventions/text_conventions.h"
 #include "common/value_lookups.h"
 #include "data/database_files.h"
 #include "formula/formula_bill_window.h"

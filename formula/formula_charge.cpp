@@ -3,7 +3,7 @@
 #include <map>
 #include <vector>
 
-#include "common/text_conventions.h"
+#include "conventions/text_conventions.h"
 #include "formula/engine/bill_grid.h"
 #include "platform/database_connection.h"
 #include "platform/record_set.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "common/text_conventions.h"
+#include "conventions/text_conventions.h"
 #include "common/value_lookups.h"
 #include "data/database_files.h"
 #include "formula/engine/formula_engine.h"

@@ -1,6 +1,6 @@
 #include "formula/formula_slot_table.h"
 
-#include "common/text_conventions.h"
+#include "conventions/text_conventions.h"
 
 namespace korvelin {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "common/text_conventions.h"
+#include "conventions/text_conventions.h"
 
 namespace korvelin {
 

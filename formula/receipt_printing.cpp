@@ -1,6 +1,6 @@
 #include "formula/receipt_printing.h"
 
-#include "common/date_texts.h"
+#include "conventions/date_texts.h"
 #include "common/program_state.h"
 #include "formula/formula_bill_window.h"
 #include "platform/grid_print.h"

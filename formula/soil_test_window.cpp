@@ -11,12 +11,12 @@
 #include <cmath>
 
 #include "common/control_events.h"
-#include "common/date_texts.h"
+#include "conventions/date_texts.h"
 #include "common/home_window.h"
 #include "common/notice_dialogs.h"
 #include "common/picker_request.h"
 #include "common/program_state.h"
-#include "common/text_conventions.h"
+#include "conventions/text_conventions.h"
 #include "common/value_lookups.h"
 #include "data/database_files.h"
 #include "data/plot_keys.h"

@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "common/text_conventions.h"
+#include "conventions/text_conventions.h"
 #include "platform/print_failure.h"
 
 namespace korvelin {

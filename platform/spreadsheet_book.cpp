@@ -1,6 +1,6 @@
 #include "platform/spreadsheet_book.h"
 
-#include "common/date_texts.h"
+#include "conventions/date_texts.h"
 
 #include <QDateTime>
 #include <QRegularExpression>

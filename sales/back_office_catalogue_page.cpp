@@ -10,7 +10,7 @@
 
 #include "common/notice_dialogs.h"
 #include "common/program_state.h"
-#include "common/text_conventions.h"
+#include "conventions/text_conventions.h"
 #include "platform/dialogs.h"
 #include "platform/grid_widget.h"
 #include "platform/record_set.h"

@@ -5,10 +5,10 @@
 #include <QItemSelectionModel>
 #include <QProgressBar>
 
-#include "common/date_texts.h"
+#include "conventions/date_texts.h"
 #include "common/grid_sort.h"
 #include "common/notice_dialogs.h"
-#include "common/text_conventions.h"
+#include "conventions/text_conventions.h"
 #include "platform/database_connection.h"
 #include "platform/dialogs.h"
 #include "platform/grid_widget.h"

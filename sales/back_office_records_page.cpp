@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "common/date_texts.h"
+#include "conventions/date_texts.h"
 #include "common/program_state.h"
-#include "common/text_conventions.h"
+#include "conventions/text_conventions.h"
 #include "platform/grid_widget.h"
 #include "platform/record_set.h"
 #include "sales/back_office_grid_tools.h"

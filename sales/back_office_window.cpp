@@ -12,7 +12,7 @@
 
 #include <array>
 
-#include "common/date_texts.h"
+#include "conventions/date_texts.h"
 #include "common/home_window.h"
 #include "common/notice_dialogs.h"
 #include "common/program_state.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "common/program_state.h"
-#include "common/text_conventions.h"
+#include "conventions/text_conventions.h"
 #include "formula/formula_charge.h"
 #include "platform/database_connection.h"
 #include "platform/record_set.h"

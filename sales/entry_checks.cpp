@@ -6,7 +6,7 @@
 
 #include <sqlcipher/sqlite3.h>
 
-#include "common/text_conventions.h"
+#include "conventions/text_conventions.h"
 #include "platform/database_connection.h"
 #include "platform/record_set.h"
 

@@ -10,7 +10,7 @@
 #include "common/control_events.h"
 #include "common/number_box.h"
 #include "common/program_state.h"
-#include "common/text_conventions.h"
+#include "conventions/text_conventions.h"
 #include "common/window_database.h"
 #include "data/database_files.h"
 #include "platform/dialogs.h"

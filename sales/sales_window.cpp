@@ -9,10 +9,10 @@
 #include <array>
 
 #include "common/control_events.h"
-#include "common/date_texts.h"
+#include "conventions/date_texts.h"
 #include "common/home_window.h"
 #include "common/program_state.h"
-#include "common/text_conventions.h"
+#include "conventions/text_conventions.h"
 #include "common/window_database.h"
 #include "data/database_files.h"
 #include "formula/formula_bill_window.h"

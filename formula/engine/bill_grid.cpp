@@ -1,6 +1,6 @@
 #include "formula/engine/bill_grid.h"
 
-#include "common/text_conventions.h"
+#include "conventions/text_conventions.h"
 
 namespace korvelin {
 

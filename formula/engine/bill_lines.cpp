@@ -3,7 +3,7 @@
 #include <cmath>
 #include <map>
 
-#include "common/text_conventions.h"
+#include "conventions/text_conventions.h"
 
 namespace korvelin {
 namespace {

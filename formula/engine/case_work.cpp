@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "common/text_conventions.h"
+#include "conventions/text_conventions.h"
 
 namespace korvelin {
 

@@ -4,7 +4,7 @@
 #include <limits>
 #include <optional>
 
-#include "common/text_conventions.h"
+#include "conventions/text_conventions.h"
 #include "formula/engine/case_work.h"
 #include "formula/engine/formula_case_table.h"
 

@@ -5,7 +5,7 @@
 #include <QDateTime>
 
 #include "app/sale_number.h"
-#include "common/date_texts.h"
+#include "conventions/date_texts.h"
 
 namespace korvelin::testing {
 namespace {

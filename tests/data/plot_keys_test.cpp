@@ -4,7 +4,7 @@
 
 #include <QDateTime>
 
-#include "common/date_texts.h"
+#include "conventions/date_texts.h"
 #include "data/database_files.h"
 #include "data/plot_keys.h"
 #include "platform/database_connection.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "common/text_conventions.h"
+#include "conventions/text_conventions.h"
 #include "formula/engine/formula_engine.h"
 #include "formula_fixtures.h"
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <set>
 
-#include "common/text_conventions.h"
+#include "conventions/text_conventions.h"
 #include "formula/engine/formula_engine.h"
 #include "formula_fixtures.h"
 

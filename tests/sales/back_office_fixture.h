@@ -11,7 +11,7 @@
 
 #include <deque>
 
-#include "common/date_texts.h"
+#include "conventions/date_texts.h"
 #include "common/notice_dialogs.h"
 #include "common/program_state.h"
 #include "data/database_files.h"

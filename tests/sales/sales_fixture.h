@@ -15,7 +15,7 @@
 #include <functional>
 #include <optional>
 
-#include "common/date_texts.h"
+#include "conventions/date_texts.h"
 #include "common/program_state.h"
 #include "data/database_files.h"
 #include "data/records.h"

@@ -14,7 +14,7 @@
 #include "app/settings_window.h"
 #include "app/start_program.h"
 #include "app/startup_option_window.h"
-#include "common/date_texts.h"
+#include "conventions/date_texts.h"
 #include "common/program_state.h"
 #include "data/database_files.h"
 #include "platform/window_manager.h"

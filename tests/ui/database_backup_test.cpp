@@ -12,7 +12,7 @@
 
 #include "app/database_backup.h"
 #include "app/restore_window.h"
-#include "common/date_texts.h"
+#include "conventions/date_texts.h"
 #include "common/program_state.h"
 #include "data/database_files.h"
 #include "platform/database_backup.h"

@@ -6,7 +6,7 @@
 #include <QToolButton>
 
 #include "app/start_program.h"
-#include "common/date_texts.h"
+#include "conventions/date_texts.h"
 #include "common/home_window.h"
 #include "formula/formula_bill_window.h"
 #include "main_window_fixture.h"

@@ -9,7 +9,7 @@
 #include "app/login_window.h"
 #include "app/password_digest.h"
 #include "app/user_admin_window.h"
-#include "common/date_texts.h"
+#include "conventions/date_texts.h"
 #include "data/database_files.h"
 #include "main_window_fixture.h"
 #include "platform/database_connection.h"

@@ -16,7 +16,7 @@
 #include "app/settings_window.h"
 #include "common/excel_automation.h"
 #include "platform/automation.h"
-#include "common/date_texts.h"
+#include "conventions/date_texts.h"
 #include "common/program_state.h"
 #include "data/database_files.h"
 #include "platform/database_connection.h"

@@ -10,7 +10,7 @@
 
 #include <functional>
 
-#include "common/date_texts.h"
+#include "conventions/date_texts.h"
 #include "common/program_state.h"
 #include "data/database_files.h"
 #include "formula/soil_test_window.h"

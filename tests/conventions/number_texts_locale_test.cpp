@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "common/text_conventions.h"
+#include "conventions/text_conventions.h"
 #include "support/comma_decimal_locale.h"
 
 namespace korvelin::testing {

@@ -1,10 +1,10 @@
-#include "common/date_texts.h"
+#include "conventions/date_texts.h"
 
 #include <langinfo.h>
 
 #include <array>
 
-#include "common/text_conventions.h"
+#include "conventions/text_conventions.h"
 
 namespace korvelin {
 

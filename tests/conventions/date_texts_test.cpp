@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "common/date_texts.h"
+#include "conventions/date_texts.h"
 
 namespace korvelin {
 namespace {

@@ -1,4 +1,4 @@
-#include "common/text_conventions.h"
+#include "conventions/text_conventions.h"
 
 #include <iconv.h>
 
