@@ -227,6 +227,7 @@ TEST_F(SoilTestWindowTest, ARefusedComputeSetsAndStoresNothing) {
             }
             const std::string rows = rows_of(*this);
             const CurrentCustomer before = state().customer;
+            const float need_before = state().need.nitrogen_need;
 
             retype("编辑框_姓名", QStringLiteral("钱七"));
             retype("编辑框9目标产量", QString::fromUtf8(c.yield));
@@ -239,6 +240,7 @@ TEST_F(SoilTestWindowTest, ARefusedComputeSetsAndStoresNothing) {
             EXPECT_EQ(text(state().customer.plot_name), text(before.plot_name));
             EXPECT_EQ(text(state().customer.plot_area), text(before.plot_area));
             EXPECT_EQ(text(state().customer.plot_identifier), text(before.plot_identifier));
+            EXPECT_EQ(state().need.nitrogen_need, need_before);
             EXPECT_EQ(state().soil.soil_data_changed, 1);  // still to be stored
             EXPECT_FALSE(choose_formula_enabled());
             EXPECT_EQ(result_texts(), kNoNeed);
