@@ -69,6 +69,8 @@ std::string id_card_lower(std::string_view id_card) {
     return out;
 }
 
+bool is_soil_value(std::string_view text) { return text.empty() || is_all_digits(text) == 1; }
+
 std::string begins_with_pattern(std::string_view text) {
     std::string pattern;
     pattern.reserve(text.size() + 4);

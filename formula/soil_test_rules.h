@@ -33,6 +33,10 @@ std::string begins_with_pattern(std::string_view text);
 // that is not finite.
 std::optional<double> complete_number(std::string_view text);
 
+// What a soil box may hold at 计算: nothing, or a whole number not below 0 in ASCII digits (the
+// box lets "-" be typed anywhere, and stored values come from anywhere).
+bool is_soil_value(std::string_view text);
+
 // The grade word of value v against the ascending limits L1 .. L5: the first of v − L5, v − L4,
 // v − L3, v − L2, v − L1 that is above 1e-7 gives 高, 较高, 中等, 较低, 低; otherwise 极低.
 std::string grade_word(double v, const std::array<double, 5>& limits);

@@ -96,9 +96,16 @@ SoilTestWindow::SoilTestWindow() : WorkWindow(QStringLiteral("soil_test_window")
         soil.box->setValidator(new QRegularExpressionValidator(digits_and_minus, soil.box));
         connect(soil.box, &QLineEdit::textChanged, this, [this, &soil] { soil_box_changed(soil); });
     }
-    // The stored new plot belongs to the farmer and plot the boxes named when it was stored.
-    for (QLineEdit* box : {search_box_, name_box_, plot_name_box_})
-        connect(box, &QLineEdit::textChanged, this, [this] { forget_stored_new_plot(); });
+    // The need shown, and 选择肥料配方 with it, belong to the inputs they were computed from:
+    // a bill must not sell one farmer's or plot's figures under another's name or area.
+    for (const SoilBox& soil : soil_boxes_)
+        connect(soil.box, &QLineEdit::textChanged, this, [this] { forget_need(); });
+    for (QLineEdit* box : {yield_box_, area_box_, name_box_, plot_name_box_})
+        connect(box, &QLineEdit::textChanged, this, [this] { forget_need(); });
+    // Without a stored plot shown, the search box is the farmer's ID-card number or name.
+    connect(search_box_, &QLineEdit::textChanged, this, [this] {
+        if (plot_combo_->isHidden()) forget_need();
+    });
 
     connect(crop_combo_, &DialogComboBox::dialog_requested, this, [this] { crop_combo_left_down(); });
     connect(irrigation_combo_, &DialogComboBox::dialog_requested, this,
@@ -159,19 +166,21 @@ void SoilTestWindow::put_search_text(const QString& text) { search_box_->setText
 // --- search ---------------------------------------------------------------------------------
 
 void SoilTestWindow::search_farmers() {
-    forget_stored_new_plot();
     const QString t = search_box_->text();
     if (t.isEmpty()) {
         show_notice(kSearchTextEmpty, kRed, 18);
         return;
     }
     const std::string text = utf8(t);
+    if (looks_like_id_card(text) && !is_id_card_number(text)) {
+        show_notice_text(kWrongIdCard);
+        return;
+    }
+    // Another farmer: nothing this window stored or computed is his.
+    stored_row_.reset();
+    forget_need();
     bool opened = false;
     if (looks_like_id_card(text)) {
-        if (!is_id_card_number(text)) {
-            show_notice_text(kWrongIdCard);
-            return;
-        }
         // Imported rows keep the x of the sheet as it was written: find either case.
         opened = 记录集1.open(QStringLiteral("select * from nhzl where sfz=? or sfz=? order by ID"),
                               RecordSet::kStatement,
@@ -258,10 +267,13 @@ void SoilTestWindow::plot_combo_chosen(int index) {
     const FoundPlot& chosen = found_plots_[static_cast<std::size_t>(index)];
     customer.customer_id_card = chosen.id_card;
     customer.customer_name = chosen.name;
+    stored_row_ = StoredPlotRow{chosen.id, chosen.id_card, chosen.name, chosen.plot_name};
+    forget_need();
+    // The farmer is his ID-card number: rows under it with another spelling of the name are his too.
     const std::string farmer = id_card_upper(utf8(chosen.id_card));
     int farmers_plots = 0;
     for (const FoundPlot& plot : found_plots_)
-        if (id_card_upper(utf8(plot.id_card)) == farmer && plot.name == chosen.name) ++farmers_plots;
+        if (id_card_upper(utf8(plot.id_card)) == farmer) ++farmers_plots;
     plot_label_->setText(QStringLiteral("【") + customer.customer_name + QStringLiteral("】您有【") +
                          QString::number(farmers_plots) + QStringLiteral("】块土地\n请选择要配肥的土地"));
 
@@ -317,12 +329,15 @@ std::optional<QString> SoilTestWindow::grade_nutrient_value(const QString& title
 // --- 计算 -------------------------------------------------------------------------------------
 
 void SoilTestWindow::compute_nutrient_need() {
-    CurrentCustomer& customer = state().customer;
+    // Every check runs before anything is set or stored: a refused press changes nothing.
     const QString t = search_box_->text();
     if (t.isEmpty()) {
         show_notice(kSearchTextEmpty, kRed, 18);
         return;
     }
+    CurrentCustomer& customer = state().customer;
+    QString id_card = customer.customer_id_card;
+    QString name = customer.customer_name;
     if (plot_combo_->isHidden()) {
         if (looks_like_id_card(utf8(t))) {
             if (!is_id_card_number(utf8(t))) {
@@ -333,25 +348,29 @@ void SoilTestWindow::compute_nutrient_need() {
                 show_notice_text(kEnterName);
                 return;
             }
-            customer.customer_name = name_box_->text();
-            customer.customer_id_card = t;
+            name = name_box_->text();
+            id_card = t;
         } else {
             if (gbk_byte_length(name_box_->text()) != 18) {
                 show_notice_text(kWrongIdCard);
                 return;
             }
-            customer.customer_id_card = name_box_->text();
-            customer.customer_name = t;
+            id_card = name_box_->text();
+            name = t;
         }
     }
-    bool any_soil = false;
-    for (const SoilBox& soil : soil_boxes_) any_soil = any_soil || !soil.box->text().isEmpty();
-    if (!any_soil) {
+    if (!soil_values_given()) {
         show_notice(kEnterSoilValues, kRed, 18);
         return;
     }
     const std::optional<double> yield = complete_number(utf8(yield_box_->text()));
     if (!yield || *yield < 0) {
+        show_notice_text(kEnterTargetYield);
+        return;
+    }
+    // A yield too large for single precision would become a bill of nothing.
+    const std::optional<NutrientNeedResult> need = work_out_need();
+    if (!need) {
         show_notice_text(kEnterTargetYield);
         return;
     }
@@ -361,26 +380,42 @@ void SoilTestWindow::compute_nutrient_need() {
         return;
     }
 
-    if (plot_name_box_->text().isEmpty()) {
-        // Setting the box is not the operator naming another plot.
-        const std::optional<long long> kept = stored_new_plot_row_;
-        plot_name_box_->setText(customer.customer_name + QStringLiteral("的土地"));
-        stored_new_plot_row_ = kept;
-    }
+    if (plot_name_box_->text().isEmpty()) plot_name_box_->setText(name + QStringLiteral("的土地"));
+    customer.customer_id_card = id_card;
+    customer.customer_name = name;
     customer.plot_name = plot_name_box_->text();
     customer.plot_area = area_box_->text();
-    if (state().soil.soil_data_changed == 1 && !save_plot_record()) message_box(kPlotNotStored);
-    show_need();
+    if (!save_plot_record()) message_box(kPlotNotStored);
+    show_need(*need);
 }
 
+bool SoilTestWindow::soil_values_given() const {
+    bool any = false;
+    for (const SoilBox& soil : soil_boxes_) {
+        const QString text = soil.box->text();
+        any = any || !text.isEmpty();
+        // An emptied box keeps its last value for storing: that value must be a number too.
+        if (!is_soil_value(utf8(text)) || !is_soil_value(utf8(state().soil.*soil.variable))) return false;
+    }
+    return any;
+}
+
+// Stores a plot whose farmer or plot differs from the row this window keeps, as a new row; for
+// the same farmer and plot, writes back soil values typed since. Nothing to store is a success.
 bool SoilTestWindow::save_plot_record() {
     CurrentCustomer& customer = state().customer;
-    const SoilTest& soil = state().soil;
+    SoilTest& soil = state().soil;
+    // A chosen stored plot is that row whatever the hidden name boxes hold.
+    const bool same_plot =
+        stored_row_ && (!plot_combo_->isHidden() ||
+                        (stored_row_->id_card == customer.customer_id_card &&
+                         stored_row_->name == customer.customer_name && stored_row_->plot_name == customer.plot_name));
+    if (same_plot && soil.soil_data_changed != 1) return true;
     if (!数据库连接1.begin_transaction()) return false;
     bool ok = false;
     std::optional<long long> new_row;
     QString new_key;
-    if (plot_combo_->isHidden() && !stored_new_plot_row_) {
+    if (!same_plot) {
         const std::optional<QString> key = next_plot_key(数据库连接1);
         ok = key && 数据库连接1.execute(
                         QStringLiteral("INSERT INTO `nhzl` ( `sfz`, `xingming`, `riqi`, `dizhi`, `jianjiedan`, "
@@ -393,13 +428,10 @@ bool SoilTestWindow::save_plot_record() {
             new_key = *key;
         }
     } else {
-        // A stored plot, or the new plot this window already stored for the same farmer and plot.
-        const QVariant row = plot_combo_->isHidden() ? QVariant(*stored_new_plot_row_)
-                                                     : QVariant(customer.plot_identifier.toLongLong());
         ok = 数据库连接1.execute(QStringLiteral("UPDATE nhzl SET riqi=?,jianjiedan=?,suxiaoling=?, suxiaojia=? "
                                                "where id=?"),
                                  {customer.test_date, soil.soil_nitrogen, soil.soil_phosphorus,
-                                  soil.soil_potassium, row});
+                                  soil.soil_potassium, stored_row_->id});
     }
     if (!ok || !数据库连接1.commit_transaction()) {
         数据库连接1.rollback_transaction();
@@ -407,13 +439,13 @@ bool SoilTestWindow::save_plot_record() {
     }
     if (new_row) {
         customer.plot_identifier = new_key;
-        stored_new_plot_row_ = new_row;
+        stored_row_ = StoredPlotRow{*new_row, customer.customer_id_card, customer.customer_name, customer.plot_name};
     }
-    state().soil.soil_data_changed = 0;
+    soil.soil_data_changed = 0;
     return true;
 }
 
-void SoilTestWindow::show_need() {
+std::optional<NutrientNeedResult> SoilTestWindow::work_out_need() {
     const QString database = program_folder() + state().shell.database_file;
     const auto key_value = [&](const QString& table, const QString& key, const QString& field) {
         return utf8(lookup_value_by_key(database, kDatabasePassword, table, QStringLiteral("名称"), key, field));
@@ -452,12 +484,13 @@ void SoilTestWindow::show_need() {
     in.potassium_factor = utf8(potassium_factor_);
 
     const NutrientNeedResult need = korvelin::compute_nutrient_need(in);
-    // A yield too large for single precision would become a bill of nothing.
     if (!std::isfinite(need.nitrogen_need) || !std::isfinite(need.phosphorus_need) ||
-        !std::isfinite(need.potassium_need)) {
-        show_notice_text(kEnterTargetYield);
-        return;
-    }
+        !std::isfinite(need.potassium_need))
+        return std::nullopt;
+    return need;
+}
+
+void SoilTestWindow::show_need(const NutrientNeedResult& need) {
     NutrientNeed& stored = state().need;
     stored.nitrogen_need = need.nitrogen_need;
     stored.phosphorus_need = need.phosphorus_need;
@@ -470,6 +503,12 @@ void SoilTestWindow::show_need() {
     choose_formula_button_->setEnabled(true);
 }
 
+void SoilTestWindow::forget_need() {
+    for (const char* result : {"编辑框1纯氮", "编辑框2纯磷", "编辑框3纯钾", "编辑框4氮磷钾比"})
+        control<QLineEdit>(QString::fromUtf8(result))->clear();
+    choose_formula_button_->setEnabled(false);
+}
+
 // --- pickers --------------------------------------------------------------------------------
 
 void SoilTestWindow::crop_combo_left_down() {
@@ -477,14 +516,18 @@ void SoilTestWindow::crop_combo_left_down() {
     set_picker_request(*this, *crop_combo_);
     open_modal<CropPickerDialog>(this);
     crop_combo_->choose(state().picker.crop_picker_choice);
-    state().customer.crop_name = crop_combo_->currentText();
+    QString& crop = state().customer.crop_name;
+    if (crop != crop_combo_->currentText()) forget_need();
+    crop = crop_combo_->currentText();
     crop_combo_->setEnabled(true);
 }
 
 void SoilTestWindow::irrigation_combo_left_down() {
     open_modal<IrrigationDialog>(this);
     irrigation_combo_->choose(state().picker.irrigation_choice);
-    state().customer.irrigation_method = irrigation_combo_->currentText();
+    QString& method = state().customer.irrigation_method;
+    if (method != irrigation_combo_->currentText()) forget_need();
+    method = irrigation_combo_->currentText();
 }
 
 // --- leaving --------------------------------------------------------------------------------

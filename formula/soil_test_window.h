@@ -20,6 +20,7 @@
 #include "platform/record_set.h"
 #include "common/program_state.h"
 #include "common/work_window.h"
+#include "formula/engine/nutrient_need.h"
 
 class QComboBox;
 class QLabel;
@@ -78,19 +79,27 @@ private:
         QString SoilTest::*variable;
     };
 
+    // The nhzl row 计算 writes to, with the farmer and plot it was stored under or loaded with.
+    struct StoredPlotRow {
+        long long id = 0;
+        QString id_card, name, plot_name;
+    };
+
     bool fill_crop_combo();
     void fill_plot_list(const std::vector<FoundPlot>& plots, const QString& search_text);
     void plot_combo_chosen(int index);
     void soil_box_changed(const SoilBox& soil);
     void put_soil_value(const SoilBox& soil, const QString& text);
     std::optional<QString> grade_nutrient_value(const QString& title, float value);
+    bool soil_values_given() const;
+    std::optional<NutrientNeedResult> work_out_need();
     bool save_plot_record();
-    void show_need();
+    void show_need(const NutrientNeedResult& need);
+    void forget_need();
     void crop_combo_left_down();
     void irrigation_combo_left_down();
     void choose_formula_clicked();
     void leave_for_home();
-    void forget_stored_new_plot() { stored_new_plot_row_.reset(); }
 
     DatabaseConnection 数据库连接1;
     RecordSet 记录集1;
@@ -102,9 +111,9 @@ private:
 
     // The plots of the last search, in the order of 组合框_地块.
     std::vector<FoundPlot> found_plots_;
-    // The row of a new plot this window stored, while farmer and plot stay as they were: a
-    // later 计算 updates it instead of storing the plot again.
-    std::optional<long long> stored_new_plot_row_;
+    // The row of the plot chosen from a search, or of the new plot this window stored last: a
+    // later 计算 for the same farmer and plot writes to it instead of storing the plot again.
+    std::optional<StoredPlotRow> stored_row_;
     // True while the program (not the operator) puts a value into a soil box.
     bool loading_soil_ = false;
 

@@ -57,6 +57,20 @@ TEST(SoilTestRules, OnlyCompleteFiniteNumbers) {
     }
 }
 
+TEST(SoilTestRules, SoilValuesAreEmptyOrWholeNumbersNotBelowZero) {
+    struct Case {
+        const char* text;
+        bool ok;
+    };
+    const Case cases[] = {{"", true},     {"0", true},    {"080", true},  {"150", true}, {"-80", false},
+                          {"8-0", false}, {"80-", false}, {"-", false},   {"8.5", false}, {" 80", false},
+                          {"+80", false}, {"1e2", false}, {"８０", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(is_soil_value(c.text), c.ok);
+    }
+}
+
 TEST(SoilTestRules, GradesAtTheLimits) {
     const std::array<double, 5> limits{30, 60, 90, 120, 150};
     struct Case {

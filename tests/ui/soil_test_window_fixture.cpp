@@ -1,5 +1,6 @@
 #include "soil_test_window_fixture.h"
 
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -91,6 +92,38 @@ void SoilTestWindowTest::search(const QString& text) {
 void SoilTestWindowTest::press_compute() {
     QTest::mousePress(window->control<PictureButton>(QStringLiteral("图形按钮17计算")), Qt::LeftButton);
     QTest::mouseRelease(window->control<PictureButton>(QStringLiteral("图形按钮17计算")), Qt::LeftButton);
+}
+
+void SoilTestWindowTest::retype(const char* name, const QString& text) {
+    QLineEdit* edit = box(name);
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    if (text.isEmpty())
+        QTest::keyClick(edit, Qt::Key_Delete);
+    else
+        type_keys(edit, text);
+}
+
+void SoilTestWindowTest::type_keys(QLineEdit* edit, const QString& text) {
+    // Latin text comes from the keys; Chinese from the input method, one committed character at a time.
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80) {
+            QTest::keyClick(edit, c.toLatin1());
+        } else {
+            QInputMethodEvent commit;
+            commit.setCommitString(QString(c));
+            QCoreApplication::sendEvent(edit, &commit);
+        }
+    }
+}
+
+std::string SoilTestWindowTest::result_texts() {
+    QStringList texts;
+    for (const char* result : {"编辑框1纯氮", "编辑框2纯磷", "编辑框3纯钾", "编辑框4氮磷钾比"}) texts << box(result)->text();
+    return texts.join(QLatin1Char('|')).toStdString();
+}
+
+bool SoilTestWindowTest::choose_formula_enabled() {
+    return window->control<PictureButton>(QStringLiteral("图形按钮1选择肥料配方"))->isEnabled();
 }
 
 void SoilTestWindowTest::fill_new_farmer() {

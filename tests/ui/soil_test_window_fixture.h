@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <functional>
+#include <string>
 
 #include "conventions/date_texts.h"
 #include "common/program_state.h"
@@ -46,6 +47,13 @@ public:
 
     QLineEdit* box(const char* name) { return window->control<QLineEdit>(QString::fromUtf8(name)); }
     void type(const char* name, const QString& text) { box(name)->setText(text); }
+    // Replaces the box's text from the keyboard, as the operator does (select all, then type or
+    // delete), so validators and limits apply.
+    void retype(const char* name, const QString& text);
+    static void type_keys(QLineEdit* edit, const QString& text);
+    // The four result boxes' texts joined by "|", and whether 选择肥料配方 can be pressed.
+    std::string result_texts();
+    bool choose_formula_enabled();
     void search(const QString& text);
     void press_compute();
     // Everything 计算 needs for a new farmer whose search found nothing (confirmed).

@@ -53,7 +53,6 @@ TEST_F(SoilTestWindowTest, OpensInItsDesignStateWithTheDefaults) {
         EXPECT_TRUE(box(result)->isReadOnly()) << result;
     EXPECT_EQ(box("编辑框_身份证")->placeholderText(), QStringLiteral("输入姓名或身份证"));
     EXPECT_EQ(box("编辑框_身份证")->maxLength(), 18);
-    EXPECT_TRUE(box("编辑框_身份证")->hasFocus() || QApplication::focusWidget() == nullptr);
 
     auto* crops = window->control<DialogComboBox>(QStringLiteral("组合框1作物种类"));
     EXPECT_GE(crops->count(), 14);
@@ -76,6 +75,17 @@ TEST_F(SoilTestWindowTest, OpensInItsDesignStateWithTheDefaults) {
                                 "碱解氮", "速效磷", "速效钾", "作物种类", "目标产量", "灌溉方式", "种植面积",
                                 "计算结果", "（公斤/亩）", "纯氮", "纯磷", "纯钾", "氮:磷:钾"})
         EXPECT_TRUE(captions.contains(QString::fromUtf8(caption))) << caption;
+}
+
+TEST_F(SoilTestWindowTest, TheSearchBoxHasTheFocusWhenTheWindowIsActive) {
+    open_window();
+    // Given on opening, not left to whichever control comes first in the tab order.
+    EXPECT_EQ(window->focusWidget(), box("编辑框_身份证"));
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    EXPECT_EQ(QApplication::focusWidget(), box("编辑框_身份证"));
+    EXPECT_TRUE(box("编辑框_身份证")->hasFocus());
 }
 
 TEST_F(SoilTestWindowTest, TabGoesDownTheFormFromTheSearchBox) {
@@ -116,8 +126,7 @@ TEST_F(SoilTestWindowTest, ASearchByIdCardLoadsTheFirstPlotWithItsGrades) {
     EXPECT_EQ(label_text(*window, "透明标签_磷丰缺"), QStringLiteral("养分丰缺指标 磷：【中等】"));
     EXPECT_EQ(label_text(*window, "透明标签_钾丰缺"), QStringLiteral("养分丰缺指标 钾：【中等】"));
 
-    plots->setCurrentIndex(1);
-    emit plots->activated(1);
+    QTest::keyClick(plots, Qt::Key_Down);
     EXPECT_EQ(state().customer.plot_name, QStringLiteral("西地"));
     EXPECT_EQ(label_text(*window, "透明标签_氮丰缺"), QStringLiteral("养分丰缺指标 氮：【极低】"));  // at L1
     EXPECT_EQ(label_text(*window, "透明标签_磷丰缺"), QStringLiteral("养分丰缺指标 磷：【低】"));
@@ -206,8 +215,7 @@ TEST_F(SoilTestWindowTest, ANameSearchFindsEveryFarmerAndTheChosenPlotDecidesThe
     EXPECT_EQ(state().customer.customer_name, QStringLiteral("张伟"));
     EXPECT_EQ(label_text(*window, "透明标签_地块"), QStringLiteral("【张伟】您有【1】块土地\n请选择要配肥的土地"));
 
-    plots->setCurrentIndex(1);
-    emit plots->activated(1);
+    QTest::keyClick(plots, Qt::Key_Down);
     EXPECT_EQ(state().customer.customer_name, QStringLiteral("张三"));
     EXPECT_EQ(state().customer.customer_id_card, kZhangId);
     EXPECT_EQ(label_text(*window, "透明标签_地块"), QStringLiteral("【张三】您有【1】块土地\n请选择要配肥的土地"));
@@ -298,6 +306,49 @@ TEST_F(SoilTestWindowTest, TheChecksOfComputeInTheirOrder) {
         {"area empty", set("编辑框_土地面积", ""), kEnterArea},
         {"area zero", set("编辑框_土地面积", "0"), kEnterArea},
         {"area not a number", set("编辑框_土地面积", "十"), kEnterArea},
+        // Two spoiled fields: the earlier check speaks.
+        {"search box empty and no soil value",
+         [](SoilTestWindowTest& t) {
+             t.type("编辑框_身份证", QString());
+             for (const char* b : {"编辑框8碱解氮", "编辑框10速效磷", "编辑框1速效钾"}) t.type(b, QString());
+         },
+         kSearchTextEmpty},
+        {"short number in the search box and name missing",
+         [](SoilTestWindowTest& t) {
+             t.type("编辑框_身份证", QStringLiteral("123"));
+             t.type("编辑框_姓名", QString());
+         },
+         kWrongIdCard},
+        {"name missing and yield empty",
+         [](SoilTestWindowTest& t) {
+             t.type("编辑框_姓名", QString());
+             t.type("编辑框9目标产量", QString());
+         },
+         kEnterName},
+        {"no soil value and yield empty",
+         [](SoilTestWindowTest& t) {
+             for (const char* b : {"编辑框8碱解氮", "编辑框10速效磷", "编辑框1速效钾"}) t.type(b, QString());
+             t.type("编辑框9目标产量", QString());
+         },
+         kEnterSoilValues},
+        {"soil value not a number and area empty",
+         [](SoilTestWindowTest& t) {
+             t.type("编辑框10速效磷", QStringLiteral("1-5"));
+             t.type("编辑框_土地面积", QString());
+         },
+         kEnterSoilValues},
+        {"yield empty and area empty",
+         [](SoilTestWindowTest& t) {
+             t.type("编辑框9目标产量", QString());
+             t.type("编辑框_土地面积", QString());
+         },
+         kEnterTargetYield},
+        {"yield overflowing single precision and area empty",
+         [](SoilTestWindowTest& t) {
+             t.type("编辑框9目标产量", QStringLiteral("1e40"));
+             t.type("编辑框_土地面积", QString());
+         },
+         kEnterTargetYield},
         {"full-width digits are numbers", set("编辑框9目标产量", "４００"), QStringLiteral("<none>")},
         {"yield 0 computes a need of 0", set("编辑框9目标产量", "0"), QStringLiteral("<none>")},
         {"everything filled in", [](SoilTestWindowTest&) {}, QStringLiteral("<none>")},
