@@ -6,6 +6,7 @@
 #include <QDateTimeEdit>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
@@ -15,6 +16,7 @@
 #include "back_office_fixture.h"
 #include "platform/program_folder.h"
 #include "sales/back_office_records_page.h"
+#include "support/typing.h"
 #include "support/xlsx_contents.h"
 
 namespace korvelin::testing {
@@ -89,6 +91,37 @@ TEST_F(RecordsPageTest, ProductOperatorAndViewFilters) {
     window->choose_navigator_item(navigator_all_records);
     EXPECT_EQ(window->control<QLabel>(QStringLiteral("透明标签_表名"))->text(), "【销售记录】");
     EXPECT_EQ(products_shown().size(), 3);
+}
+
+// Enter in a filter box chooses only an item of its list: neither the prompt nor a typed text
+// that names no item filters the list (it would empty it, and a later export or print would write
+// that empty list).
+TEST_F(RecordsPageTest, EnterInAFilterBoxChoosesOnlyAnItemOfItsList) {
+    add_record({"2021-12-05 08:00:00", "尿素", " 2", " 100", " 240", "230", " 2", "0", "38", " 张三"});
+    add_record({"2021-12-05 08:10:00", "复合肥", " 1", " 40", " 128", "128", " 1", "0", "11", " 李四"});
+    open_back_office();
+    const QStringList all{"尿素", "复合肥"};
+    for (const char16_t* name : {u"组合框_肥料名称", u"组合框_操作员"}) {
+        QComboBox* box = combo(name);
+        SCOPED_TRACE(box->currentText().toStdString());
+        const int items = box->count();
+        QTest::keyClick(box, Qt::Key_Return);  // on the prompt
+        EXPECT_EQ(products_shown(), all);
+        retype_text(box, QStringLiteral("磷酸二铵"));
+        QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+        EXPECT_EQ(products_shown(), all);
+        EXPECT_EQ(box->count(), items);
+    }
+    // A product's own name is that product.
+    retype_text(combo(u"组合框_肥料名称"), QStringLiteral("复合肥"));
+    QTest::keyClick(combo(u"组合框_肥料名称"), Qt::Key_Return);
+    EXPECT_EQ(products_shown(), QStringList{"复合肥"});
+    // So is an operator's, blank and all.
+    retype_text(combo(u"组合框_肥料名称"), QStringLiteral("全部肥料"));
+    QTest::keyClick(combo(u"组合框_肥料名称"), Qt::Key_Return);
+    retype_text(combo(u"组合框_操作员"), QStringLiteral(" 张三"));
+    QTest::keyClick(combo(u"组合框_操作员"), Qt::Key_Return);
+    EXPECT_EQ(products_shown(), QStringList{"尿素"});
 }
 
 TEST_F(RecordsPageTest, AFilledListShowsItsNewestRowsAtTheEnd) {
