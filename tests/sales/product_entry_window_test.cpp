@@ -125,6 +125,24 @@ TEST_F(ProductEntryTest, EnterInTheProductBoxChoosesOnlyAListedProduct) {
     EXPECT_EQ(value("select kucun from 肥料 where 名称='尿素'").toDouble(), 20);
 }
 
+// A delivery is a number of bags above 0: a negative or zero quantity would take stock away.
+TEST_F(ProductEntryTest, RestockTakesOnlyAQuantityAboveZero) {
+    QComboBox* product = combo(u"组合框_品种1");
+    retype_text(product, QStringLiteral("尿素"));
+    QTest::keyClick(product, Qt::Key_Return);
+    for (const char* quantity : {"-30", "0", "-0", "000"}) {
+        SCOPED_TRACE(quantity);
+        ASSERT_TRUE(is_window_open<ProductEntryWindow>());
+        dialogs.clear_records();
+        retype_text(box(u"编辑框_数量1"), QString::fromLatin1(quantity));
+        click(u"按钮_添加1");
+        EXPECT_EQ(dialogs.message_texts(), QStringList{"输入信息不全！"});
+    }
+    EXPECT_EQ(value("select kucun from 肥料 where 名称='尿素'").toDouble(), 12);
+    EXPECT_EQ(count("xsjl"), 0);
+    EXPECT_TRUE(is_window_open<ProductEntryWindow>());
+}
+
 // Enter in the category box chooses only a listed category: on the prompt or a new word the
 // fertilizer is refused as incomplete and nothing is stored.
 TEST_F(ProductEntryTest, EnterInTheCategoryBoxChoosesOnlyAListedCategory) {
