@@ -169,6 +169,30 @@ TEST_F(CataloguePageTest, MinimumStockIsSavedIntoEveryMatchingSettingRow) {
     EXPECT_EQ(value(QStringLiteral("select 内容 from 标记 where 名称='最小库存'")), "3");
 }
 
+// An empty box is the minimum 0; a text that is no number is refused and changes nothing.
+TEST_F(CataloguePageTest, MinimumStockFromAnEmptyBoxIsZero) {
+    show_catalogue();
+    auto* box = window->control<QLineEdit>(QStringLiteral("编辑框_最小库存"));
+    auto* set = window->control<QPushButton>(QStringLiteral("按钮_最小库存"));
+    const QString stored_minimum = QStringLiteral("select 内容 from 标记 where 名称='最小库存'");
+    box->clear();
+    QTest::mouseClick(set, Qt::LeftButton);
+    EXPECT_EQ(dialogs.message_texts(), QStringList{"设置成功！"});
+    EXPECT_EQ(state().settings.minimum_stock, 0);
+    EXPECT_EQ(value(stored_minimum), "0");
+    window->fill_catalogue_grid();
+    EXPECT_EQ(box->text(), "0");
+    EXPECT_EQ(catalogue_grid().cell_style(row_of("氯化钾"), 1).text_color, kBlue);  // stock 4 is above 0
+
+    dialogs.clear_records();
+    box->clear();
+    QTest::keyClicks(box, "5-3");
+    QTest::mouseClick(set, Qt::LeftButton);
+    EXPECT_EQ(dialogs.message_texts(), QStringList{"输入信息不全！"});
+    EXPECT_EQ(state().settings.minimum_stock, 0);
+    EXPECT_EQ(value(stored_minimum), "0");
+}
+
 TEST_F(CataloguePageTest, DeleteRemovesTheSelectedProducts) {
     show_catalogue();
     GridWidget& grid = catalogue_grid();
