@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -145,6 +146,25 @@ TEST_F(CataloguePageTest, InPlaceEditsTakeOnlyValidValues) {
     const int double_row = row_of("复合肥");
     edit(double_row, 8, "7");
     EXPECT_TRUE(dialogs.message_texts().isEmpty());
+}
+
+// The stock total is the sum of the rows whatever their order (see the records page).
+TEST_F(CataloguePageTest, StockTotalDoesNotDependOnTheOrderOfTheRows) {
+    ASSERT_TRUE(db.execute(QStringLiteral("delete from 肥料")));
+    add_product("大户", "A", "0", "0", "0", "1", "40", "16777216", "假");
+    for (int i = 0; i < 60; ++i)
+        add_product(QStringLiteral("小户%1").arg(i).toUtf8().constData(), "B", "0", "0", "0", "1", "40", "1", "假");
+    show_catalogue();
+    GridWidget& grid = catalogue_grid();
+    auto shown_total = [&grid] { return grid.text(grid.row_count() - 1, 8); };
+    EXPECT_EQ(shown_total(), "1.67773e+07");  // 16777276, to 6 significant digits
+    QHeaderView* header = grid.horizontalHeader();
+    const QPoint title(header->sectionViewportPosition(8) + header->sectionSize(8) / 2, header->height() / 2);
+    for (const char* order : {"descending", "ascending"}) {
+        SCOPED_TRACE(order);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, title);
+        EXPECT_EQ(shown_total(), "1.67773e+07");
+    }
 }
 
 TEST_F(CataloguePageTest, MinimumStockIsSavedIntoEveryMatchingSettingRow) {

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QDir>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -172,6 +173,31 @@ TEST_F(RecordsPageTest, SortKeepsTheTotalsRowLastAndRenumbers) {
     emit grid.title_clicked(0, 3);
     EXPECT_EQ(column_texts(grid, 3), QStringList({"2.0000", "9.0000", "10.0000"}));
     EXPECT_EQ(grid.row_count(), 5);
+}
+
+// A total is the sum of the rows, whatever their order: one large amount before many small ones
+// must not swallow them (added up in single precision, 16777216 + 1 stays 16777216).
+TEST_F(RecordsPageTest, TotalsDoNotDependOnTheOrderOfTheRows) {
+    MovementRow large{"2021-12-05 08:00:00"};
+    large.paid = QStringLiteral("16777216");
+    add_record(large);
+    MovementRow small{"2021-12-05 08:10:00"};
+    small.paid = QStringLiteral("1");
+    for (int i = 0; i < 60; ++i) add_record(small);
+    open_back_office();
+    GridWidget& grid = records_grid();
+    auto shown_total = [&grid] { return grid.text(grid.row_count() - 1, 9); };
+    EXPECT_EQ(shown_total(), "1.67773e+07");  // 16777276, to 6 significant digits
+    // Sorted by 实收金额 with clicks on its title: descending, then ascending.
+    QHeaderView* header = grid.horizontalHeader();
+    const QPoint title(header->sectionViewportPosition(9) + header->sectionSize(9) / 2, header->height() / 2);
+    for (const char* order : {"descending", "ascending"}) {
+        SCOPED_TRACE(order);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, title);
+        EXPECT_EQ(grid.text(grid.row_count() - 1, 1), "合计");
+        EXPECT_EQ(shown_total(), "1.67773e+07");
+    }
+    EXPECT_EQ(grid.text(1, 9).toDouble(), 1);  // the ascending order puts the small amounts first
 }
 
 TEST_F(RecordsPageTest, DeleteTakesTheSelectedRecordsOnlyAndCountsThem) {
