@@ -1,10 +1,12 @@
 #include "platform/form_loader.h"
 
+#include <QComboBox>
 #include <QFile>
 #include <QHash>
 #include <QUiLoader>
 #include <QWidget>
 
+#include "platform/combo_box_choice.h"
 #include "platform/dialog_combo_box.h"
 #include "platform/grid_widget.h"
 #include "platform/picture_button.h"
@@ -82,7 +84,10 @@ QWidget* load_form(const QString& name, QWidget* parent) {
         form_error() = QStringLiteral("form %1 could not be read: %2")
                            .arg(file.fileName(), loader.errorString());
         qWarning("%s", qUtf8Printable(form_error()));
+        return nullptr;
     }
+    for (QComboBox* combo : root->findChildren<QComboBox*>())
+        if (combo->isEditable()) choose_from_list_only(combo);
     return root;
 }
 

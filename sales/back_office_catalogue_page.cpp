@@ -269,7 +269,8 @@ void BackOfficeCataloguePage::update_catalogue_cell(int row, int column, const Q
 }
 
 void BackOfficeCataloguePage::save_minimum_stock() {
-    const QString typed = minimum_box_->text();
+    // An empty box is the minimum 0, and 0 is stored, so the table holds what the program uses.
+    const QString typed = minimum_box_->text().isEmpty() ? QStringLiteral("0") : minimum_box_->text();
     const std::optional<double> minimum = complete_number(typed);
     if (!minimum) {
         message_box(QStringLiteral("输入信息不全！"));

@@ -219,7 +219,8 @@ void ProductEntryWindow::finish_entry(const QString& success_text) {
 void ProductEntryWindow::restock_clicked() {
     auto* product_combo = control<QComboBox>(QStringLiteral("组合框_品种1"));
     const std::optional<double> bags = complete_number(control<QLineEdit>(QStringLiteral("编辑框_数量1"))->text());
-    if (chosen_product_ < 0 || !bags) {
+    // A delivery is some bags: 0 would record a delivery of nothing, fewer would take stock away.
+    if (chosen_product_ < 0 || !bags || !(*bags > 0)) {
         message_box(kIncomplete);
         return;
     }

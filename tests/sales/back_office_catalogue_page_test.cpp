@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -147,6 +148,25 @@ TEST_F(CataloguePageTest, InPlaceEditsTakeOnlyValidValues) {
     EXPECT_TRUE(dialogs.message_texts().isEmpty());
 }
 
+// The stock total is the sum of the rows whatever their order (see the records page).
+TEST_F(CataloguePageTest, StockTotalDoesNotDependOnTheOrderOfTheRows) {
+    ASSERT_TRUE(db.execute(QStringLiteral("delete from 肥料")));
+    add_product("大户", "A", "0", "0", "0", "1", "40", "16777216", "假");
+    for (int i = 0; i < 60; ++i)
+        add_product(QStringLiteral("小户%1").arg(i).toUtf8().constData(), "B", "0", "0", "0", "1", "40", "1", "假");
+    show_catalogue();
+    GridWidget& grid = catalogue_grid();
+    auto shown_total = [&grid] { return grid.text(grid.row_count() - 1, 8); };
+    EXPECT_EQ(shown_total(), "1.67773e+07");  // 16777276, to 6 significant digits
+    QHeaderView* header = grid.horizontalHeader();
+    const QPoint title(header->sectionViewportPosition(8) + header->sectionSize(8) / 2, header->height() / 2);
+    for (const char* order : {"descending", "ascending"}) {
+        SCOPED_TRACE(order);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, title);
+        EXPECT_EQ(shown_total(), "1.67773e+07");
+    }
+}
+
 TEST_F(CataloguePageTest, MinimumStockIsSavedIntoEveryMatchingSettingRow) {
     ASSERT_TRUE(db.execute(QStringLiteral("insert into 标记 (名称,内容) values ('最小 库存','1')")));
     show_catalogue();
@@ -167,6 +187,30 @@ TEST_F(CataloguePageTest, MinimumStockIsSavedIntoEveryMatchingSettingRow) {
     box->setText(QStringLiteral("3"));
     window->catalogue_page().save_minimum_stock();
     EXPECT_EQ(value(QStringLiteral("select 内容 from 标记 where 名称='最小库存'")), "3");
+}
+
+// An empty box is the minimum 0; a text that is no number is refused and changes nothing.
+TEST_F(CataloguePageTest, MinimumStockFromAnEmptyBoxIsZero) {
+    show_catalogue();
+    auto* box = window->control<QLineEdit>(QStringLiteral("编辑框_最小库存"));
+    auto* set = window->control<QPushButton>(QStringLiteral("按钮_最小库存"));
+    const QString stored_minimum = QStringLiteral("select 内容 from 标记 where 名称='最小库存'");
+    box->clear();
+    QTest::mouseClick(set, Qt::LeftButton);
+    EXPECT_EQ(dialogs.message_texts(), QStringList{"设置成功！"});
+    EXPECT_EQ(state().settings.minimum_stock, 0);
+    EXPECT_EQ(value(stored_minimum), "0");
+    window->fill_catalogue_grid();
+    EXPECT_EQ(box->text(), "0");
+    EXPECT_EQ(catalogue_grid().cell_style(row_of("氯化钾"), 1).text_color, kBlue);  // stock 4 is above 0
+
+    dialogs.clear_records();
+    box->clear();
+    QTest::keyClicks(box, "5-3");
+    QTest::mouseClick(set, Qt::LeftButton);
+    EXPECT_EQ(dialogs.message_texts(), QStringList{"输入信息不全！"});
+    EXPECT_EQ(state().settings.minimum_stock, 0);
+    EXPECT_EQ(value(stored_minimum), "0");
 }
 
 TEST_F(CataloguePageTest, DeleteRemovesTheSelectedProducts) {

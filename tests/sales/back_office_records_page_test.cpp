@@ -5,7 +5,9 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QDir>
+#include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
@@ -15,6 +17,7 @@
 #include "back_office_fixture.h"
 #include "platform/program_folder.h"
 #include "sales/back_office_records_page.h"
+#include "support/typing.h"
 #include "support/xlsx_contents.h"
 
 namespace korvelin::testing {
@@ -91,6 +94,37 @@ TEST_F(RecordsPageTest, ProductOperatorAndViewFilters) {
     EXPECT_EQ(products_shown().size(), 3);
 }
 
+// Enter in a filter box chooses only an item of its list: neither the prompt nor a typed text
+// that names no item filters the list (it would empty it, and a later export or print would write
+// that empty list).
+TEST_F(RecordsPageTest, EnterInAFilterBoxChoosesOnlyAnItemOfItsList) {
+    add_record({"2021-12-05 08:00:00", "尿素", " 2", " 100", " 240", "230", " 2", "0", "38", " 张三"});
+    add_record({"2021-12-05 08:10:00", "复合肥", " 1", " 40", " 128", "128", " 1", "0", "11", " 李四"});
+    open_back_office();
+    const QStringList all{"尿素", "复合肥"};
+    for (const char16_t* name : {u"组合框_肥料名称", u"组合框_操作员"}) {
+        QComboBox* box = combo(name);
+        SCOPED_TRACE(box->currentText().toStdString());
+        const int items = box->count();
+        QTest::keyClick(box, Qt::Key_Return);  // on the prompt
+        EXPECT_EQ(products_shown(), all);
+        retype_text(box, QStringLiteral("磷酸二铵"));
+        QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+        EXPECT_EQ(products_shown(), all);
+        EXPECT_EQ(box->count(), items);
+    }
+    // A product's own name is that product.
+    retype_text(combo(u"组合框_肥料名称"), QStringLiteral("复合肥"));
+    QTest::keyClick(combo(u"组合框_肥料名称"), Qt::Key_Return);
+    EXPECT_EQ(products_shown(), QStringList{"复合肥"});
+    // So is an operator's, blank and all.
+    retype_text(combo(u"组合框_肥料名称"), QStringLiteral("全部肥料"));
+    QTest::keyClick(combo(u"组合框_肥料名称"), Qt::Key_Return);
+    retype_text(combo(u"组合框_操作员"), QStringLiteral(" 张三"));
+    QTest::keyClick(combo(u"组合框_操作员"), Qt::Key_Return);
+    EXPECT_EQ(products_shown(), QStringList{"尿素"});
+}
+
 TEST_F(RecordsPageTest, AFilledListShowsItsNewestRowsAtTheEnd) {
     for (int i = 0; i < 120; ++i) add_record({"2021-12-05 08:00:00", "尿素"});
     open_back_office();
@@ -139,6 +173,31 @@ TEST_F(RecordsPageTest, SortKeepsTheTotalsRowLastAndRenumbers) {
     emit grid.title_clicked(0, 3);
     EXPECT_EQ(column_texts(grid, 3), QStringList({"2.0000", "9.0000", "10.0000"}));
     EXPECT_EQ(grid.row_count(), 5);
+}
+
+// A total is the sum of the rows, whatever their order: one large amount before many small ones
+// must not swallow them (added up in single precision, 16777216 + 1 stays 16777216).
+TEST_F(RecordsPageTest, TotalsDoNotDependOnTheOrderOfTheRows) {
+    MovementRow large{"2021-12-05 08:00:00"};
+    large.paid = QStringLiteral("16777216");
+    add_record(large);
+    MovementRow small{"2021-12-05 08:10:00"};
+    small.paid = QStringLiteral("1");
+    for (int i = 0; i < 60; ++i) add_record(small);
+    open_back_office();
+    GridWidget& grid = records_grid();
+    auto shown_total = [&grid] { return grid.text(grid.row_count() - 1, 9); };
+    EXPECT_EQ(shown_total(), "1.67773e+07");  // 16777276, to 6 significant digits
+    // Sorted by 实收金额 with clicks on its title: descending, then ascending.
+    QHeaderView* header = grid.horizontalHeader();
+    const QPoint title(header->sectionViewportPosition(9) + header->sectionSize(9) / 2, header->height() / 2);
+    for (const char* order : {"descending", "ascending"}) {
+        SCOPED_TRACE(order);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, title);
+        EXPECT_EQ(grid.text(grid.row_count() - 1, 1), "合计");
+        EXPECT_EQ(shown_total(), "1.67773e+07");
+    }
+    EXPECT_EQ(grid.text(1, 9).toDouble(), 1);  // the ascending order puts the small amounts first
 }
 
 TEST_F(RecordsPageTest, DeleteTakesTheSelectedRecordsOnlyAndCountsThem) {

@@ -13,6 +13,7 @@
 #include "sales/entry_checks.h"
 #include "sales/product_entry_window.h"
 #include "support/refused_writes.h"
+#include "support/typing.h"
 
 namespace korvelin::testing {
 namespace {
@@ -99,6 +100,91 @@ TEST_F(ProductEntryTest, RestockRefusals) {
     click(u"按钮_添加1");
     EXPECT_EQ(count("xsjl"), 0);
     EXPECT_TRUE(is_window_open<ProductEntryWindow>());
+}
+
+// Enter in the product box chooses only a listed product: the prompt or a typed name is no
+// product, and the delivery is refused as incomplete.
+TEST_F(ProductEntryTest, EnterInTheProductBoxChoosesOnlyAListedProduct) {
+    QComboBox* product = combo(u"组合框_品种1");
+    QTest::keyClicks(box(u"编辑框_数量1"), "8");
+    QTest::keyClick(product, Qt::Key_Return);  // on the prompt
+    click(u"按钮_添加1");
+    retype_text(product, QStringLiteral("磷酸二铵"));
+    QTest::keyClick(product->lineEdit(), Qt::Key_Return);
+    click(u"按钮_添加1");
+    EXPECT_EQ(dialogs.message_texts(), QStringList({"输入信息不全！", "输入信息不全！"}));
+    EXPECT_EQ(product->count(), 2);
+    EXPECT_EQ(count("xsjl"), 0);
+    ASSERT_TRUE(is_window_open<ProductEntryWindow>());
+    // A listed product's own name is that product.
+    dialogs.clear_records();
+    retype_text(product, QStringLiteral("尿素"));
+    QTest::keyClick(product, Qt::Key_Return);
+    click(u"按钮_添加1");
+    EXPECT_EQ(dialogs.message_texts(), QStringList{"肥料添加成功！"});
+    EXPECT_EQ(value("select kucun from 肥料 where 名称='尿素'").toDouble(), 20);
+}
+
+// A delivery is a number of bags above 0: a negative or zero quantity would take stock away.
+TEST_F(ProductEntryTest, RestockTakesOnlyAQuantityAboveZero) {
+    QComboBox* product = combo(u"组合框_品种1");
+    retype_text(product, QStringLiteral("尿素"));
+    QTest::keyClick(product, Qt::Key_Return);
+    for (const char* quantity : {"-30", "0", "-0", "000"}) {
+        SCOPED_TRACE(quantity);
+        ASSERT_TRUE(is_window_open<ProductEntryWindow>());
+        dialogs.clear_records();
+        retype_text(box(u"编辑框_数量1"), QString::fromLatin1(quantity));
+        click(u"按钮_添加1");
+        EXPECT_EQ(dialogs.message_texts(), QStringList{"输入信息不全！"});
+    }
+    EXPECT_EQ(value("select kucun from 肥料 where 名称='尿素'").toDouble(), 12);
+    EXPECT_EQ(count("xsjl"), 0);
+    EXPECT_TRUE(is_window_open<ProductEntryWindow>());
+}
+
+// Enter in the category box chooses only a listed category: on the prompt or a new word the
+// fertilizer is refused as incomplete and nothing is stored.
+TEST_F(ProductEntryTest, EnterInTheCategoryBoxChoosesOnlyAListedCategory) {
+    QComboBox* category = combo(u"组合框_品种");
+    for (const auto& [name, text] : {std::pair{u"编辑框_名称", "硝酸铵"}, {u"编辑框_数量", "10"}, {u"编辑框包装", "40"},
+                                     {u"编辑框单价", "2.5"}, {u"编辑框N1", "34"}, {u"编辑框P1", "0"}, {u"编辑框K1", "0"}})
+        retype_text(box(name), QString::fromUtf8(text));
+    QTest::keyClick(category, Qt::Key_Return);  // on the prompt
+    click(u"按钮_添加");
+    retype_text(category, QStringLiteral("新品种"));
+    QTest::keyClick(category->lineEdit(), Qt::Key_Return);
+    click(u"按钮_添加");
+    EXPECT_EQ(dialogs.message_texts(), QStringList({"输入信息不全！", "输入信息不全！"}));
+    EXPECT_EQ(category->count(), 2);
+    EXPECT_EQ(count("肥料"), 2);
+    EXPECT_EQ(count("xsjl"), 0);
+    ASSERT_TRUE(is_window_open<ProductEntryWindow>());
+
+    // A listed category typed in full but not confirmed is no choice either, and leaving the box
+    // for the next one keeps the contents typed.
+    dialogs.clear_records();
+    entry->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(entry));
+    category->setFocus();
+    retype_text(category, QStringLiteral("三元肥品种"));
+    QTest::keyClick(category, Qt::Key_Tab);
+    EXPECT_FALSE(category->hasFocus());
+    click(u"按钮_添加");
+    EXPECT_EQ(dialogs.message_texts(), QStringList{"输入信息不全！"});
+    EXPECT_EQ(box(u"编辑框N1")->text(), "34");
+    ASSERT_TRUE(is_window_open<ProductEntryWindow>());
+
+    // Confirmed with Enter, a listed category's own name is that category: its rule applies.
+    dialogs.clear_records();
+    retype_text(category, QStringLiteral("氮肥品种"));
+    QTest::keyClick(category, Qt::Key_Return);
+    EXPECT_EQ(box(u"编辑框P1")->text(), "0");
+    EXPECT_FALSE(box(u"编辑框P1")->isEnabled());
+    retype_text(box(u"编辑框N1"), QStringLiteral("34"));
+    click(u"按钮_添加");
+    EXPECT_EQ(dialogs.message_texts(), QStringList{"肥料添加成功！"});
+    EXPECT_EQ(value("select 类别 from 肥料 where 名称='硝酸铵'"), "氮肥品种");
 }
 
 TEST_F(ProductEntryTest, CategoryRuleFixesTheContentsItCannotHave) {
