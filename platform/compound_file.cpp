@@ -104,8 +104,8 @@ bool CompoundFile::read_allocation_table() {
     std::vector<quint32> table_sectors;
     std::vector<bool> used(size_t(sector_count_), false);
     auto take = [&](quint32 s) {
-        if (s == kFreeSector) return true;
-        if (s > kLastRegularSector || s >= sector_count_ || used[s]) return false;
+        if (s > kLastRegularSector) return true;  // an unused place in the list
+        if (s >= sector_count_ || used[s]) return false;
         used[s] = true;
         table_sectors.push_back(s);
         return true;

@@ -93,6 +93,8 @@ double rk_number(quint32 rk) {
     return (rk & 1) ? v / 100 : v;
 }
 
+constexpr size_t kMaxSheets = 65535;
+
 struct SheetEntry {
     QString name;
     QByteArray name_bytes;  // older workbooks: in the workbook's code page, decoded at the end
@@ -112,11 +114,17 @@ struct Workbook {
     qint64 globals_end = 0;
 };
 
-bool read_shared_strings(std::vector<QByteArrayView> pieces, Workbook& book) {
+bool read_shared_strings(std::vector<QByteArrayView> pieces, Workbook& book, QString& error) {
     BiffBodyReader body(std::move(pieces));
     // The counts in front are not trusted: the strings are read as long as there are bytes.
     if (!body.skip(8)) return false;
     while (!body.at_end()) {
+        // More strings than the cells a file may hold cannot all be shown: the file is refused
+        // before the list of them grows without end.
+        if (qint64(book.shared_strings.size()) >= kSpreadsheetCellLimit) {
+            error = QStringLiteral("文件过大，内存不足");
+            return false;
+        }
         QString text;
         if (!body.rich_unicode_string(text)) return false;
         book.shared_strings.push_back(std::move(text));
@@ -185,6 +193,8 @@ bool read_globals(QByteArrayView stream, Workbook& book, QString& error) {
             }
             sheet.offset = offset;
             sheet.worksheet = type == 0;
+            // The selected tab is a 16-bit number: a longer list of sheets is no workbook.
+            if (book.sheets.size() >= kMaxSheets) return false;
             book.sheets.push_back(std::move(sheet));
             break;
         }
@@ -197,7 +207,7 @@ bool read_globals(QByteArrayView stream, Workbook& book, QString& error) {
         case biff::kSst: {
             std::vector<QByteArrayView> pieces{r.body};
             records.take_continues(pieces);
-            if (!read_shared_strings(std::move(pieces), book)) return false;
+            if (!read_shared_strings(std::move(pieces), book, error)) return false;
             break;
         }
         case biff::kEof: {

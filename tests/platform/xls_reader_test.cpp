@@ -331,6 +331,21 @@ TEST_F(XlsReaderTest, WorkbookWithTooManyCellsIsRefused) {
     EXPECT_TRUE(r.book.sheets.empty());
 }
 
+// More shared strings than the file may have cells, each an empty string of three bytes.
+TEST_F(XlsReaderTest, TooManySharedStringsAreRefused) {
+    const int strings_per_record = 8220 / 3;
+    const QByteArray empty_strings = QByteArray(3 * strings_per_record, '\0');
+    QByteArray globals = xf(0) + record(0x00FC, u32(0) + u32(0) + empty_strings);
+    for (qint64 n = strings_per_record; n <= kSpreadsheetCellLimit; n += strings_per_record)
+        globals += record(0x003C, empty_strings);
+    XlsWorkbook book;
+    book.globals = globals;
+    book.sheets.push_back({QStringLiteral("表"), number(0, 0, 0, 1)});
+    const ReadResult r = read_book(book);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.error.toStdString(), "文件过大，内存不足");
+}
+
 TEST_F(XlsReaderTest, LargeWorkbookWithinTheLimitReads) {
     std::vector<std::pair<int, quint32>> row_values(200, {0, (7 << 2) | 2});
     QByteArray cells;
