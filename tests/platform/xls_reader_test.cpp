@@ -510,8 +510,9 @@ TEST_F(XlsReaderTest, DamagedRecordsAreRefused) {
     EXPECT_FALSE(r.error.isEmpty());
 }
 
-// Deterministic mutants of the .xls files: every one reads or is refused with a reason; none
-// crashes, hangs or reads past its bytes (the sanitizer build shows the last).
+// Deterministic mutants of the .xls files (bytes flipped, record lengths changed, files and
+// streams cut, header and table fields set to wild values): every one reads or is refused with a
+// reason; none crashes, hangs or reads past its bytes (the sanitizer build shows the last).
 TEST_F(XlsReaderTest, MutantsReadOrAreRefused) {
     QFile fixture(spreadsheet_fixture(QStringLiteral("xlwt.xls")));
     ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
@@ -545,17 +546,22 @@ TEST_F(XlsReaderTest, MutantsReadOrAreRefused) {
             headers.push_back(source.stream_at + at);
             at += 4 + (quint8(base[source.stream_at + at + 2]) | quint8(base[source.stream_at + at + 3]) << 8);
         }
-        for (int i = 0; i < 120; ++i) {
+        const qint64 size_field =
+            base.indexOf(QByteArray("W\0o\0r\0k\0b\0o\0o\0k\0\0\0", 18)) + 120;  // of the stream's entry
+        ASSERT_GT(size_field, 120);
+        for (int i = 0; i < 125; ++i) {
             QByteArray m = base;
-            const int kind = i % 4;
+            const int kind = i % 5;
             if (kind == 0) {  // bytes flipped
                 for (int k = 0; k < 1 + i % 5; ++k) m[next() % m.size()] ^= char(1 << (next() % 8));
             } else if (kind == 1 && !headers.empty()) {  // a record length changed
                 const qint64 at = headers[next() % headers.size()] + 2;
                 const int lengths[] = {0, 1, 3, 0xffff, 0x7fff, int(next() % 64)};
                 put16(m, at, lengths[next() % 6]);
-            } else if (kind == 2) {  // cut
+            } else if (kind == 2) {  // file cut
                 m.truncate(next() % m.size());
+            } else if (kind == 3) {  // stream cut: its size made smaller
+                put32(m, size_field, next() % get32(m, size_field));
             } else {  // a 32-bit field in the first sectors set to a wild value
                 const quint32 wild[] = {0, 1, 0xfffffffe, 0xffffffff, 0x7fffffff, next() % 64};
                 put32(m, (next() % std::min<qint64>(m.size() - 4, 4096)) & ~qint64(3), wild[next() % 6]);
