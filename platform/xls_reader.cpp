@@ -230,18 +230,27 @@ bool read_globals(QByteArrayView stream, Workbook& book, QString& error) {
     return false;  // no end to the globals: the stream is cut or damaged
 }
 
-// Each sheet's records run from its offset to the next sheet's; sheets that share or overlap
+// Each worksheet's records run from its offset to the next sheet's; worksheets that share
 // records, or that begin inside the globals or past the stream, mark a damaged file (and would
-// let a small file make the reader go over the same bytes again and again).
+// let a small file make the reader go over the same bytes again and again). Other sheets are
+// never read: their offsets only end the worksheet before them when they make sense.
 bool place_sheets(Workbook& book, qint64 stream_size) {
-    std::vector<qint64> offsets;
-    for (const SheetEntry& s : book.sheets) offsets.push_back(s.offset);
-    std::sort(offsets.begin(), offsets.end());
-    if (std::adjacent_find(offsets.begin(), offsets.end()) != offsets.end()) return false;
+    auto in_stream = [&](qint64 offset) { return offset >= book.globals_end && offset < stream_size; };
+    std::vector<qint64> worksheets, bounds;
+    for (const SheetEntry& s : book.sheets) {
+        if (!s.worksheet) continue;
+        if (!in_stream(s.offset)) return false;
+        worksheets.push_back(s.offset);
+    }
+    std::sort(worksheets.begin(), worksheets.end());
+    if (std::adjacent_find(worksheets.begin(), worksheets.end()) != worksheets.end()) return false;
+    bounds = worksheets;
+    for (const SheetEntry& s : book.sheets)
+        if (!s.worksheet && in_stream(s.offset)) bounds.push_back(s.offset);
+    std::sort(bounds.begin(), bounds.end());
     for (SheetEntry& s : book.sheets) {
-        if (s.offset < book.globals_end || s.offset >= stream_size) return false;
-        const auto next = std::upper_bound(offsets.begin(), offsets.end(), s.offset);
-        s.end = next == offsets.end() ? stream_size : *next;
+        const auto next = std::upper_bound(bounds.begin(), bounds.end(), s.offset);
+        s.end = next == bounds.end() ? stream_size : *next;
     }
     return true;
 }

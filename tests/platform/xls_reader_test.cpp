@@ -256,6 +256,16 @@ TEST_F(XlsReaderTest, SheetsNamesAndTheActiveOne) {
     EXPECT_EQ(r.text("A1", 1), "土壤数据");
     EXPECT_EQ(r.text("A2", 1), "2");
     EXPECT_EQ(r.text("F6", 1), "");
+
+    // A sheet that is never read (the chart) may point anywhere.
+    QByteArray stream = xls_workbook_stream(book);
+    const qint64 first_entry = 4 + 16 + book.globals.size();
+    const qint64 chart_entry = first_entry + 4 + quint8(stream[first_entry + 2]);
+    ASSERT_EQ(stream.mid(chart_entry, 2), QByteArray("\x85\x00", 2));
+    put32(stream, chart_entry + 4, 0);
+    const ReadResult pointing_nowhere = read_bytes(xls_compound_file(stream).bytes);
+    ASSERT_TRUE(pointing_nowhere.ok) << pointing_nowhere.error.toStdString();
+    EXPECT_EQ(pointing_nowhere.text("A2", 1), "2");
 }
 
 TEST_F(XlsReaderTest, OlderWorkbooksReadTheirCodePage) {
