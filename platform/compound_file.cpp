@@ -145,35 +145,55 @@ bool CompoundFile::read_stream(const QStringList& names, QByteArray& stream, QSt
     struct Entry {
         QString name;
         int type = 0;
+        quint32 left = 0, right = 0, child = 0;
         quint32 start = 0;
         qint64 size = 0;
     };
-    auto entry_at = [&](qint64 at) {
+    std::vector<Entry> entries;
+    for (qint64 at = 0; at + kDirectoryEntrySize <= directory.size(); at += kDirectoryEntrySize) {
         const char* p = directory.constData() + at;
         Entry e;
         const int name_bytes = le16(p + 64);
         if (name_bytes >= 2 && name_bytes <= 64)
             e.name = QString::fromUtf16(reinterpret_cast<const char16_t*>(p), name_bytes / 2 - 1);
         e.type = static_cast<unsigned char>(p[66]);
+        e.left = le32(p + 68);
+        e.right = le32(p + 72);
+        e.child = le32(p + 76);
         e.start = le32(p + 116);
         // Files of the 512-byte kind may leave the high half of the size undefined.
         e.size = qint64(le32(p + 120)) | (version4_ ? qint64(le32(p + 124)) << 32 : 0);
-        return e;
-    };
-    const Entry root = entry_at(0);
+        entries.push_back(std::move(e));
+    }
+    const Entry& root = entries.front();
     if (root.type != 5) return false;
 
-    const Entry* wanted = nullptr;
-    std::vector<Entry> entries;
-    for (qint64 at = 0; at + kDirectoryEntrySize <= directory.size(); at += kDirectoryEntrySize)
-        entries.push_back(entry_at(at));
-    for (const QString& name : names) {
-        for (const Entry& e : entries)
-            if (e.type == 2 && e.name.compare(name, Qt::CaseInsensitive) == 0) {
-                wanted = &e;
-                break;
-            }
-        if (wanted) break;
+    // The streams directly under the root, from its tree of children; an embedded object's own
+    // workbook lies deeper and is not the file's. Only when that tree is broken are all entries
+    // searched.
+    std::vector<const Entry*> top;
+    std::vector<bool> seen(entries.size(), false);
+    std::vector<quint32> pending{root.child};
+    while (!pending.empty()) {
+        const quint32 n = pending.back();
+        pending.pop_back();
+        if (n >= entries.size() || seen[n]) continue;
+        seen[n] = true;
+        top.push_back(&entries[n]);
+        pending.push_back(entries[n].left);
+        pending.push_back(entries[n].right);
+    }
+    auto find = [&](const std::vector<const Entry*>& among) -> const Entry* {
+        for (const QString& name : names)
+            for (const Entry* e : among)
+                if (e->type == 2 && e->name.compare(name, Qt::CaseInsensitive) == 0) return e;
+        return nullptr;
+    };
+    const Entry* wanted = find(top);
+    if (!wanted) {
+        std::vector<const Entry*> all;
+        for (const Entry& e : entries) all.push_back(&e);
+        wanted = find(all);
     }
     if (!wanted) {
         error = QStringLiteral("文件中没有工作簿");

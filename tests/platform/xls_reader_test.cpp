@@ -458,6 +458,33 @@ TEST_F(XlsReaderTest, DamagedCompoundFilesAreRefused) {
     }
 }
 
+// A workbook embedded in the file (a storage of its own under the root) holds a "Workbook" stream
+// too; the file's own is the one directly under the root, wherever the directory lists it.
+TEST_F(XlsReaderTest, EmbeddedWorkbookIsNotTheFilesOwn) {
+    const XlsCompoundFile file = xls_compound_file(xls_workbook_stream(padded_book()));
+    QByteArray b = file.bytes;
+    const qint64 directory = file.stream_entry_offset - 128;
+    auto entry = [&](int n) { return directory + 128 * n; };
+    auto set_name = [&](int n, const QString& name) {
+        for (int i = 0; i < 32; ++i) put16(b, entry(n) + 2 * i, i < name.size() ? name[i].unicode() : 0);
+        put16(b, entry(n) + 64, int(name.size() + 1) * 2);
+    };
+    b.replace(entry(3), 128, b.mid(entry(1), 128));  // the file's own stream moves to the end
+    put32(b, entry(0) + 76, 3);                      // the root's tree: 3, with 1 on its left
+    put32(b, entry(3) + 68, 1);
+    set_name(1, QStringLiteral("MBD0001A2B3"));      // 1: an embedded object's storage ...
+    b[entry(1) + 66] = 1;
+    put32(b, entry(1) + 76, 2);
+    put32(b, entry(1) + 116, 0);
+    put32(b, entry(1) + 120, 0);
+    b.replace(entry(2), 128, b.mid(entry(3), 128));  // ... holding a workbook of its own, cut short
+    put32(b, entry(2) + 120, 4200);
+    const ReadResult r = read_bytes(b);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(r.text("A2"), "张三");
+    EXPECT_EQ(r.text("A410"), "399");
+}
+
 // Records whose lengths or offsets do not fit the bytes at hand.
 TEST_F(XlsReaderTest, DamagedRecordsAreRefused) {
     struct Case {
