@@ -1,183 +1,190 @@
 #include "platform/biff_records.h"
 
-#include <QFile>
+#include <algorithm>
+#include <string>
 
-#include <cstring>
-#include <vector>
-
-#include "platform/spreadsheet_book.h"
-#include "platform/spreadsheet_limits.h"
+#include "conventions/text_conventions.h"
 
 namespace korvelin {
 
 namespace {
 
-quint32 le32(const QByteArray& b, qint64 at) {
-    if (at < 0 || at + 4 > b.size()) return 0xffffffffu;
-    const auto* p = reinterpret_cast<const unsigned char*>(b.constData() + at);
-    return quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | quint32(p[3]) << 24;
-}
-quint16 le16(const QByteArray& b, qint64 at) {
-    if (at < 0 || at + 2 > b.size()) return 0xffff;
-    const auto* p = reinterpret_cast<const unsigned char*>(b.constData() + at);
-    return quint16(p[0] | p[1] << 8);
-}
-
-constexpr quint32 kEndOfChain = 0xfffffffe;
-
-// The one stream of a compound file that holds the workbook ("Workbook", or "Book" for older
-// files); empty when the file is not a compound file or the stream cannot be followed.
-QByteArray workbook_stream(const QByteArray& file) {
-    static const char magic[] = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
-    if (file.size() < 512 || std::memcmp(file.constData(), magic, 8) != 0) return {};
-    const int shift = le16(file, 30);
-    if (shift != 9 && shift != 12) return {};
-    const qint64 sector = qint64(1) << shift;
-    const qint64 mini_sector = qint64(1) << le16(file, 32);
-    const quint32 cutoff = le32(file, 56);
-    auto sector_offset = [&](quint32 n) { return (qint64(n) + 1) * sector; };
-
-    // The allocation table, from the 109 entries in the header and the chain of further lists.
-    std::vector<quint32> fat_sectors;
-    for (int i = 0; i < 109; ++i) {
-        const quint32 s = le32(file, 76 + 4 * i);
-        if (s < 0xfffffffa) fat_sectors.push_back(s);
-    }
-    quint32 difat = le32(file, 68);
-    for (int guard = 0; difat < 0xfffffffa && guard < 100000; ++guard) {
-        const qint64 at = sector_offset(difat);
-        for (qint64 i = 0; i < sector / 4 - 1; ++i) {
-            const quint32 s = le32(file, at + 4 * i);
-            if (s < 0xfffffffa) fat_sectors.push_back(s);
-        }
-        difat = le32(file, at + sector - 4);
-    }
-    std::vector<quint32> fat;
-    for (quint32 s : fat_sectors) {
-        const qint64 at = sector_offset(s);
-        if (at + sector > file.size()) return {};
-        for (qint64 i = 0; i < sector / 4; ++i) fat.push_back(le32(file, at + 4 * i));
-    }
-    auto read_chain = [&](quint32 start, const std::vector<quint32>& table, auto&& piece,
-                          qint64 piece_size) {
-        QByteArray out;
-        quint32 n = start;
-        for (size_t guard = 0; n != kEndOfChain && guard <= table.size(); ++guard) {
-            if (n >= table.size()) return QByteArray();
-            out += piece(n, piece_size);
-            n = table[n];
-        }
-        return out;
-    };
-    auto file_piece = [&](quint32 n, qint64 size) { return file.mid(sector_offset(n), size); };
-    const QByteArray directory = read_chain(le32(file, 48), fat, file_piece, sector);
-
-    quint32 root_start = kEndOfChain;
-    quint32 wanted_start = kEndOfChain, wanted_size = 0;
-    bool found = false;
-    for (qint64 at = 0; at + 128 <= directory.size(); at += 128) {
-        const int name_bytes = le16(directory, at + 64);
-        const QString name = QString::fromUtf16(
-            reinterpret_cast<const char16_t*>(directory.constData() + at),
-            std::max(0, std::min(name_bytes, 64) / 2 - 1));
-        const int type = static_cast<unsigned char>(directory[at + 66]);
-        if (type == 5) root_start = le32(directory, at + 116);
-        if (type == 2 && !found && (name == u"Workbook" || name == u"Book")) {
-            wanted_start = le32(directory, at + 116);
-            wanted_size = le32(directory, at + 120);
-            found = name == u"Workbook";
-        }
-    }
-    if (wanted_start == kEndOfChain) return {};
-    QByteArray stream;
-    if (wanted_size < cutoff) {
-        const QByteArray mini_stream = read_chain(root_start, fat, file_piece, sector);
-        const QByteArray mini_fat_bytes = read_chain(le32(file, 60), fat, file_piece, sector);
-        std::vector<quint32> mini_fat;
-        for (qint64 i = 0; i + 4 <= mini_fat_bytes.size(); i += 4) mini_fat.push_back(le32(mini_fat_bytes, i));
-        auto mini_piece = [&](quint32 n, qint64 size) { return mini_stream.mid(qint64(n) * size, size); };
-        stream = read_chain(wanted_start, mini_fat, mini_piece, mini_sector);
-    } else {
-        stream = read_chain(wanted_start, fat, file_piece, sector);
-    }
-    return stream.left(wanted_size);
-}
-
-QString biff_string(const QByteArray& data, qint64 at, int chars) {
-    const bool wide = (static_cast<unsigned char>(data.at(at)) & 1) != 0;
-    ++at;
-    if (wide) {
-        const qint64 n = std::min<qint64>(chars, (data.size() - at) / 2);
-        return QString::fromUtf16(reinterpret_cast<const char16_t*>(data.constData() + at), n);
-    }
-    return QString::fromLatin1(data.constData() + at, std::min<qint64>(chars, data.size() - at));
+quint16 le16(const char* p) {
+    const auto* u = reinterpret_cast<const unsigned char*>(p);
+    return quint16(u[0] | u[1] << 8);
 }
 
 }  // namespace
 
-void add_biff_formula_results(const QString& path, SpreadsheetBook& book) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return;
-    const QByteArray stream = workbook_stream(f.readAll());
-    if (stream.isEmpty()) return;
-
-    // Worksheet positions in the stream, in sheet order, and the selected tab.
-    std::vector<std::pair<quint32, bool>> sheets;  // BOF offset, is a worksheet
-    int selected_tab = 0;
-    qint64 pos = 0;
-    while (pos + 4 <= stream.size()) {
-        const quint16 type = le16(stream, pos), len = le16(stream, pos + 2);
-        const qint64 data = pos + 4;
-        if (type == 0x0085 && len >= 6)
-            sheets.push_back({le32(stream, data), static_cast<unsigned char>(stream[data + 5]) == 0});
-        else if (type == 0x003D && len >= 12)
-            selected_tab = le16(stream, data + 10);
-        else if (type == 0x000A)
-            break;  // end of the workbook globals
-        pos = data + len;
+BiffRecordReader::BiffRecordReader(QByteArrayView stream, qint64 from, qint64 end)
+    : stream_(stream), pos_(from), end_(std::min(end, qint64(stream.size()))) {
+    if (pos_ < 0 || pos_ > end_) {
+        pos_ = end_;
+        damaged_ = true;
     }
-    int worksheet = 0;
-    for (size_t i = 0; i < sheets.size(); ++i) {
-        if (!sheets[i].second) continue;
-        if (int(i) == selected_tab && worksheet < int(book.sheets.size())) book.active_sheet = worksheet;
-        if (worksheet >= int(book.sheets.size())) break;
-        SpreadsheetSheet& sheet = book.sheets[size_t(worksheet++)];
-        pos = sheets[i].first;
-        int string_row = -1, string_column = -1;
-        while (pos + 4 <= stream.size()) {
-            const quint16 type = le16(stream, pos), len = le16(stream, pos + 2);
-            const qint64 data = pos + 4;
-            pos = data + len;
-            if (pos > stream.size() || type == 0x000A) break;
-            if (type == 0x0207 && string_row >= 0 && len >= 3) {
-                // The text result of the formula just before.
-                const int chars = le16(stream, data);
-                sheet.cells[{string_row, string_column}].value = biff_string(stream, data + 2, chars);
-                string_row = -1;
-                continue;
-            }
-            string_row = -1;
-            if (type != 0x0006 || len < 20) continue;
-            const int row = le16(stream, data), column = le16(stream, data + 2);
-            if (row >= kSheetRowLimit || column >= kSheetColumnLimit) continue;
-            if (sheet.cell(row, column)) continue;  // freexl read a value there already
-            QVariant value;
-            if (le16(stream, data + 12) == 0xffff) {
-                const int kind = static_cast<unsigned char>(stream[data + 6]);
-                if (kind == 0) {
-                    string_row = row;
-                    string_column = column;
-                } else if (kind == 1) {
-                    value = static_cast<unsigned char>(stream[data + 8]) != 0;
-                }
-                // 2: an error value, 3: an empty text: nothing to show.
-            } else {
-                double number;
-                std::memcpy(&number, stream.constData() + data + 6, 8);
-                value = number;
-            }
-            if (value.isValid()) sheet.cells[{row, column}] = SpreadsheetCell{value, {}};
+}
+
+bool BiffRecordReader::next(BiffRecord& record) {
+    if (damaged_ || pos_ >= end_) return false;
+    if (end_ - pos_ < 4) {
+        damaged_ = true;
+        return false;
+    }
+    const quint16 length = le16(stream_.data() + pos_ + 2);
+    if (end_ - pos_ - 4 < length) {
+        damaged_ = true;
+        return false;
+    }
+    record.type = le16(stream_.data() + pos_);
+    record.offset = pos_;
+    record.body = stream_.sliced(pos_ + 4, length);
+    pos_ += 4 + length;
+    return true;
+}
+
+quint16 BiffRecordReader::peek_type() const {
+    if (damaged_ || end_ - pos_ < 4) return 0;
+    return le16(stream_.data() + pos_);
+}
+
+void BiffRecordReader::take_continues(std::vector<QByteArrayView>& bodies) {
+    BiffRecord r;
+    while (peek_type() == biff::kContinue && next(r)) bodies.push_back(r.body);
+}
+
+bool BiffBodyReader::ensure_piece() {
+    while (piece_ < pieces_.size() && pos_ >= pieces_[piece_].size()) {
+        ++piece_;
+        pos_ = 0;
+    }
+    return piece_ < pieces_.size();
+}
+
+bool BiffBodyReader::u8(quint8& v) {
+    if (failed_ || !ensure_piece()) {
+        failed_ = true;
+        return false;
+    }
+    v = quint8(pieces_[piece_][pos_++]);
+    return true;
+}
+
+bool BiffBodyReader::u16(quint16& v) {
+    quint8 a = 0, b = 0;
+    if (!u8(a) || !u8(b)) return false;
+    v = quint16(a | b << 8);
+    return true;
+}
+
+bool BiffBodyReader::u32(quint32& v) {
+    quint16 a = 0, b = 0;
+    if (!u16(a) || !u16(b)) return false;
+    v = quint32(a) | quint32(b) << 16;
+    return true;
+}
+
+bool BiffBodyReader::skip(qint64 bytes) {
+    while (bytes > 0) {
+        if (failed_ || !ensure_piece()) {
+            failed_ = true;
+            return false;
         }
+        const qint64 n = std::min(bytes, pieces_[piece_].size() - pos_);
+        pos_ += n;
+        bytes -= n;
+    }
+    return !failed_;
+}
+
+bool BiffBodyReader::at_end() const {
+    for (size_t p = piece_; p < pieces_.size(); ++p)
+        if ((p == piece_ ? pieces_[p].size() - pos_ : pieces_[p].size()) > 0) return false;
+    return true;
+}
+
+bool BiffBodyReader::characters(int count, bool wide, QString& text) {
+    text = QString(count, Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(text.data());
+    int done = 0;
+    while (done < count) {
+        if (failed_ || piece_ >= pieces_.size()) {
+            failed_ = true;
+            return false;
+        }
+        if (pos_ >= pieces_[piece_].size()) {
+            // The characters go on in the next piece, after an option byte of their own.
+            do {
+                if (++piece_ >= pieces_.size()) {
+                    failed_ = true;
+                    return false;
+                }
+            } while (pieces_[piece_].isEmpty());
+            wide = (quint8(pieces_[piece_][0]) & 1) != 0;
+            pos_ = 1;
+            continue;
+        }
+        const QByteArrayView piece = pieces_[piece_];
+        const qint64 available = piece.size() - pos_;
+        const int n = int(std::min<qint64>(count - done, wide ? available / 2 : available));
+        if (n == 0) {  // half a 16-bit character
+            failed_ = true;
+            return false;
+        }
+        const auto* p = reinterpret_cast<const unsigned char*>(piece.data() + pos_);
+        for (int i = 0; i < n; ++i)
+            out[done + i] = wide ? char16_t(p[2 * i] | p[2 * i + 1] << 8) : char16_t(p[i]);
+        pos_ += wide ? 2 * n : n;
+        done += n;
+    }
+    return true;
+}
+
+bool BiffBodyReader::bytes(int count, QByteArray& out) {
+    out.clear();
+    out.reserve(count);
+    while (out.size() < count) {
+        if (failed_ || !ensure_piece()) {
+            failed_ = true;
+            return false;
+        }
+        const qint64 n = std::min<qint64>(count - out.size(), pieces_[piece_].size() - pos_);
+        out.append(pieces_[piece_].sliced(pos_, n));
+        pos_ += n;
+    }
+    return true;
+}
+
+bool BiffBodyReader::unicode_string(QString& text) {
+    quint16 count = 0;
+    quint8 options = 0;
+    return u16(count) && u8(options) && characters(count, options & 1, text);
+}
+
+bool BiffBodyReader::short_unicode_string(QString& text) {
+    quint8 count = 0, options = 0;
+    return u8(count) && u8(options) && characters(count, options & 1, text);
+}
+
+bool BiffBodyReader::rich_unicode_string(QString& text) {
+    quint16 count = 0, runs = 0;
+    quint8 options = 0;
+    quint32 phonetic_bytes = 0;
+    if (!u16(count) || !u8(options)) return false;
+    if ((options & 0x08) && !u16(runs)) return false;
+    if ((options & 0x04) && !u32(phonetic_bytes)) return false;
+    return characters(count, options & 1, text) && skip(qint64(runs) * 4) && skip(phonetic_bytes);
+}
+
+QString code_page_text(const QByteArray& bytes, int code_page) {
+    switch (code_page) {
+    case 936: {
+        const std::string utf8 = gbk_to_utf8(std::string_view(bytes.constData(), size_t(bytes.size())));
+        return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+    }
+    case 65001:
+        return QString::fromUtf8(bytes);
+    default:
+        return QString::fromLatin1(bytes);
     }
 }
 

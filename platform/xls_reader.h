@@ -1,6 +1,12 @@
 #pragma once
-// Reads a binary .xls workbook (BIFF, written by the Windows spreadsheet program, LibreOffice or
-// python's xlwt) into a SpreadsheetBook through freexl.
+// Reads a binary .xls workbook (BIFF8, and the older BIFF5 kept in a "Book" stream, as the
+// Windows spreadsheet program, LibreOffice or python's xlwt write them) into a SpreadsheetBook.
+// The reader is our own and checks every length and offset, so a damaged file is refused with a
+// reason instead of crashing, hanging or reading past its bytes.
+//
+// Values come out as the .xlsx and .ods readers give them: texts, numbers, TRUE/FALSE, error
+// texts ("#DIV/0!"), dates for cells whose number format shows a date or time, and the stored
+// results of formula cells.
 
 #include <QString>
 

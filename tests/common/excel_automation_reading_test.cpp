@@ -82,7 +82,7 @@ TEST_F(ExcelAutomationReadingTest, FilesOfOtherProducersReadCompletely) {
         {"libreoffice.ods", 4, 7, "土壤",
          {{"A2", "1"}, {"B2", "2024年3月7日"}, {"C2", "张  三"}, {"D2", "11010119900307123X"}, {"E2", "TRUE"},
           {"F2", "1.10101199003071E+17"}, {"G2", "2"}, {"C3", "重复"}, {"C4", "重复"}, {"A3", ""}}},
-        // freexl leaves formula cells and the active sheet out; both are read from the file.
+        // Formula results (a number, a boolean) and the active sheet, read from the workbook stream.
         {"xlwt.xls", 3, 11, "土壤",
          {{"D2", "11010119900307123X"}, {"D3", "1.10101199003071E+17"}, {"B2", "2024年3月7日"},
           {"F2", "85.5"}, {"A3", "2"}, {"J2", "171"}, {"K2", "TRUE"}}},

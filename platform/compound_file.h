@@ -1,0 +1,23 @@
+#pragma once
+// Reads one stream out of a compound file (the container of binary .xls workbooks). Written for
+// files an operator picks, which may be damaged in any way: every sector number, table index and
+// size is checked against the file's bytes, and a sector chain that loops or leaves the file makes
+// the read fail instead of hanging or reading past the end.
+//
+//   QByteArray workbook;
+//   QString error;
+//   if (!read_compound_stream(file_bytes, {u"Workbook"_s, u"Book"_s}, workbook, error)) ...
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace korvelin {
+
+// Fills `stream` with the first stream found under one of `names` (tried in that order, compared
+// without regard to case, as the format does). False with a reason in Chinese when the bytes are
+// not a compound file, are damaged, or hold none of the names.
+bool read_compound_stream(const QByteArray& file, const QStringList& names, QByteArray& stream,
+                          QString& error);
+
+}  // namespace korvelin
