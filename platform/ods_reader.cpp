@@ -151,10 +151,27 @@ void lay_out(const std::vector<RowRun>& rows, SpreadsheetSheet& sheet) {
                                              run.cell);
 }
 
+// A package saved with a password keeps its manifest readable and names there the parts it
+// encrypted; their bytes are not XML.
+bool is_encrypted(const ZipPackage& zip) {
+    QByteArray xml;
+    if (!zip.read(QStringLiteral("META-INF/manifest.xml"), xml)) return false;
+    QXmlStreamReader r(xml);
+    while (!r.atEnd()) {
+        r.readNext();
+        if (r.isStartElement() && r.name() == u"encryption-data") return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 bool read_ods_package(const ZipPackage& zip, SpreadsheetBook& book, QString& error) {
     book = SpreadsheetBook{};
+    if (is_encrypted(zip)) {
+        error = QStringLiteral("文件设有密码，无法读取");
+        return false;
+    }
     QByteArray xml;
     if (!zip.read(QStringLiteral("content.xml"), xml)) {
         error = QStringLiteral("文件中没有表格内容");

@@ -197,5 +197,34 @@ TEST(SpreadsheetFileBounds, PositionsBeyondTheLastRowOrColumnAreRefused) {
     }
 }
 
+TEST(SpreadsheetFilePassword, AnEncryptedOdsSaysItHasAPassword) {
+    const QByteArray encryption =
+        "<manifest:file-entry manifest:full-path=\"content.xml\" manifest:media-type=\"text/xml\" "
+        "manifest:size=\"1462\"><manifest:encryption-data "
+        "manifest:checksum-type=\"urn:oasis:names:tc:opendocument:xmlns:manifest:1.0#sha256-1k\" "
+        "manifest:checksum=\"3q2+7w==\"><manifest:algorithm "
+        "manifest:algorithm-name=\"http://www.w3.org/2001/04/xmlenc#aes256-cbc\" "
+        "manifest:initialisation-vector=\"AAECAwQFBgcICQoLDA0ODw==\"/><manifest:start-key-generation "
+        "manifest:start-key-generation-name=\"http://www.w3.org/2000/09/xmldsig#sha256\" manifest:key-size=\"32\"/>"
+        "<manifest:key-derivation manifest:key-derivation-name=\"PBKDF2\" manifest:key-size=\"32\" "
+        "manifest:iteration-count=\"100000\" manifest:salt=\"AAECAwQFBgcICQoLDA0ODw==\"/>"
+        "</manifest:encryption-data></manifest:file-entry>";
+    QByteArray scrambled;
+    quint32 state = 20261212;
+    for (int i = 0; i < 1462; ++i) {
+        state = state * 1664525u + 1013904223u;
+        scrambled += char(state >> 24);
+    }
+    QTemporaryDir dir;
+    const QString path =
+        write_file(dir, QStringLiteral("加密.ods"), ods_package_with_content(scrambled, encryption));
+    ASSERT_FALSE(path.isEmpty());
+    SpreadsheetBook book;
+    QString error;
+    EXPECT_FALSE(read_spreadsheet_file(path, book, error));
+    EXPECT_EQ(error, QStringLiteral("文件设有密码，无法读取"));
+    EXPECT_TRUE(book.sheets.empty());
+}
+
 }  // namespace
 }  // namespace korvelin::testing
