@@ -12,6 +12,8 @@
 #include "platform/spreadsheet_book.h"
 #include "platform/spreadsheet_file.h"
 #include "spreadsheet_package_builders.h"
+#include "stored_zip.h"
+#include "support/soil_spreadsheet.h"
 
 namespace korvelin::testing {
 namespace {
@@ -188,6 +190,38 @@ TEST(SpreadsheetFileBounds, PositionsBeyondTheLastRowOrColumnAreRefused) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const QString path = write_file(dir, QString::fromLatin1(c.name), c.file);
+        ASSERT_FALSE(path.isEmpty());
+        const ChildRead read = read_in_child(path);
+        ASSERT_TRUE(read.run.exited) << read.run.ending().toStdString();
+        EXPECT_FALSE(read.ok);
+        EXPECT_FALSE(read.error.isEmpty());
+        EXPECT_LT(read.peak_growth_kib, kMemoryAllowanceKib);
+    }
+}
+
+TEST(SpreadsheetFileBounds, ZipDirectoriesPointingPastTheFileAreRefused) {
+    QFile fixture(spreadsheet_fixture(QStringLiteral("office_style.xlsx")));
+    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+    const QByteArray original = fixture.readAll();
+    const std::vector<ZipEntryLayout> layout = zip_layout(original);
+    ASSERT_FALSE(layout.empty());
+    const qsizetype last_entry = layout.back().central_offset;
+    struct Case {
+        const char* what;
+        qsizetype at;
+        quint32 value;
+    };
+    const Case cases[] = {
+        {"a part 800 MB long packed", last_entry + 20, 800u * 1024 * 1024},
+        {"a part 4 GB long packed", last_entry + 20, 0xFFFFFFFFu},
+        {"a part whose header lies past the end", last_entry + 42, quint32(original.size() + 100)},
+    };
+    QTemporaryDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QByteArray damaged = original;
+        for (int i = 0; i < 4; ++i) damaged[c.at + i] = char((c.value >> (8 * i)) & 0xFF);
+        const QString path = write_file(dir, QStringLiteral("directory.xlsx"), damaged);
         ASSERT_FALSE(path.isEmpty());
         const ChildRead read = read_in_child(path);
         ASSERT_TRUE(read.run.exited) << read.run.ending().toStdString();
