@@ -43,6 +43,8 @@ QString ChildRun::ending() const {
     if (exited) return QStringLiteral("exited");
     if (signal == SIGALRM) return QStringLiteral("hung (ended by the alarm)");
     if (signal != 0) return QStringLiteral("crashed: %1").arg(QString::fromUtf8(strsignal(signal)));
+    // A sanitizer that found a fault ends the process with a status of its own.
+    if (exit_code > 0) return QStringLiteral("ended with status %1").arg(exit_code);
     return QStringLiteral("ended abnormally");
 }
 
@@ -89,7 +91,8 @@ ChildRun run_in_child(const std::function<void(ChildPipe&)>& work, unsigned seco
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
-    run.exited = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.exited = run.exit_code == 0;
     run.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     return run;
 }

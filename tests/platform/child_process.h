@@ -29,6 +29,7 @@ private:
 struct ChildRun {
     bool exited = false;  // the child finished its work and exited normally
     int signal = 0;       // the signal that ended it, 0 when none did
+    int exit_code = -1;   // its exit status when it exited
     QByteArray output;    // everything it wrote to the pipe
     QString ending() const;
 };
