@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <ostream>
 #include <vector>
 
 #include "child_process.h"
@@ -27,6 +28,9 @@ struct FormatFixtures {
     const char* format;
     std::vector<const char*> files;
 };
+
+// Names the case by its format in test names and messages.
+void PrintTo(const FormatFixtures& fixtures, std::ostream* out) { *out << fixtures.format; }
 
 class SpreadsheetMutants : public ::testing::TestWithParam<FormatFixtures> {};
 
