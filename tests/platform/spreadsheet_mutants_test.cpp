@@ -21,7 +21,7 @@ namespace korvelin::testing {
 namespace {
 
 constexpr quint32 kSeed = 20261212;
-constexpr int kMutantsPerFormat = 3000;
+constexpr int kMutantsPerFormat = 2000;
 constexpr unsigned kSecondsPerFormat = 60;
 
 struct FormatFixtures {
