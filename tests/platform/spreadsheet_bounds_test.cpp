@@ -1,7 +1,7 @@
 // What the spreadsheet readers refuse before it costs the shop's computer its memory: files
-// whose repeats, references or space runs claim more than any farmers' list holds, and files
-// locked with a password. Each read runs in a child process whose address space is capped, so
-// a reader that does spend the memory fails the test instead of the machine.
+// whose repeats, references, space runs or zip directories claim more than any farmers' list
+// holds, and files locked with a password. Each read runs in a child process whose address
+// space is capped, so a reader that does spend the memory fails the test instead of the machine.
 
 #include <gtest/gtest.h>
 
@@ -117,7 +117,7 @@ TEST(SpreadsheetFileBounds, FilesClaimingTooManyCellsAreRefusedBeforeTheMemoryIs
         const ChildRead read = read_in_child(path);
         ASSERT_TRUE(read.run.exited) << read.run.ending().toStdString();
         EXPECT_FALSE(read.ok);
-        EXPECT_EQ(read.error, QStringLiteral("文件过大，内存不足"));
+        EXPECT_EQ(read.error.toStdString(), "文件过大，内存不足");
         EXPECT_LT(read.peak_growth_kib, kMemoryAllowanceKib);
     }
 }
@@ -153,7 +153,7 @@ TEST(SpreadsheetFileBounds, EmptyRepeatsAndFarDimensionsCostNothing) {
         ASSERT_TRUE(read.run.exited) << read.run.ending().toStdString();
         EXPECT_TRUE(read.ok) << read.error.toStdString();
         EXPECT_EQ(read.cells, c.cells);
-        EXPECT_EQ(read.first_cell, QStringLiteral("7"));
+        EXPECT_EQ(read.first_cell.toStdString(), "7");
         EXPECT_LT(read.peak_growth_kib, kMemoryAllowanceKib);
     }
 }
@@ -256,7 +256,7 @@ TEST(SpreadsheetFilePassword, AnEncryptedOdsSaysItHasAPassword) {
     SpreadsheetBook book;
     QString error;
     EXPECT_FALSE(read_spreadsheet_file(path, book, error));
-    EXPECT_EQ(error, QStringLiteral("文件设有密码，无法读取"));
+    EXPECT_EQ(error.toStdString(), "文件设有密码，无法读取");
     EXPECT_TRUE(book.sheets.empty());
 }
 
