@@ -4,7 +4,9 @@
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <charconv>
+#include <vector>
 
 #include "platform/spreadsheet_book.h"
 #include "platform/spreadsheet_limits.h"
@@ -27,10 +29,15 @@ bool has_attribute(const QXmlStreamAttributes& attributes, QStringView local_nam
     return false;
 }
 
+// Spaces a whole file may spell out through text:s runs: far more than any list of farmers
+// pads its texts with, far less than a few bytes claiming billions of them would cost.
+constexpr qint64 kSpaceRunLimit = 16 * 1024 * 1024;
+
 // The paragraph text of a cell: text:s stands for spaces, text:tab and text:line-break for their
-// characters, paragraphs are joined by line breaks.
-QString read_cell_text(QXmlStreamReader& r) {
-    QString text;
+// characters, paragraphs are joined by line breaks. False when the spaces would pass what is
+// left of the file's allowance.
+bool read_cell_text(QXmlStreamReader& r, qint64& spaces_left, QString& text) {
+    text.clear();
     int paragraphs = 0;
     int depth = 1;
     while (!r.atEnd() && depth > 0) {
@@ -41,8 +48,10 @@ QString read_cell_text(QXmlStreamReader& r) {
             if (name == u"p" || name == u"h") {
                 if (paragraphs++ > 0) text += u'\n';
             } else if (name == u"s") {
-                const int n = attribute(r.attributes(), u"c").toInt();
-                text += QString(std::max(1, n), u' ');
+                const qint64 n = std::max(1, attribute(r.attributes(), u"c").toInt());
+                if (n > spaces_left) return false;
+                spaces_left -= n;
+                text += QString(qsizetype(n), u' ');
             } else if (name == u"tab") {
                 text += u'\t';
             } else if (name == u"line-break") {
@@ -57,7 +66,7 @@ QString read_cell_text(QXmlStreamReader& r) {
             text += r.text();
         }
     }
-    return text;
+    return true;
 }
 
 double parse_number(QStringView text, bool& ok) {
@@ -119,10 +128,50 @@ QString read_active_table(const ZipPackage& zip) {
     return {};
 }
 
+// A cell read from a row and the columns it repeats across.
+struct CellRun {
+    int column, across;
+    SpreadsheetCell cell;
+};
+
+// A row with content as the file writes it: cells are spelt out only once the whole file has
+// been counted, so that a file claiming too many is refused before any memory goes to them.
+struct RowRun {
+    int row, repeat;
+    std::vector<CellRun> runs;
+};
+
+void lay_out(const std::vector<RowRun>& rows, SpreadsheetSheet& sheet) {
+    // Rows come in order and cells left to right: each position goes at the end of the map.
+    for (const RowRun& row : rows)
+        for (int k = 0; k < row.repeat; ++k)
+            for (const CellRun& run : row.runs)
+                for (int c = 0; c < run.across; ++c)
+                    sheet.cells.emplace_hint(sheet.cells.end(), SpreadsheetSheet::Position{row.row + k, run.column + c},
+                                             run.cell);
+}
+
+// A package saved with a password keeps its manifest readable and names there the parts it
+// encrypted; their bytes are not XML.
+bool is_encrypted(const ZipPackage& zip) {
+    QByteArray xml;
+    if (!zip.read(QStringLiteral("META-INF/manifest.xml"), xml)) return false;
+    QXmlStreamReader r(xml);
+    while (!r.atEnd()) {
+        r.readNext();
+        if (r.isStartElement() && r.name() == u"encryption-data") return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 bool read_ods_package(const ZipPackage& zip, SpreadsheetBook& book, QString& error) {
     book = SpreadsheetBook{};
+    if (is_encrypted(zip)) {
+        error = QStringLiteral("文件设有密码，无法读取");
+        return false;
+    }
     QByteArray xml;
     if (!zip.read(QStringLiteral("content.xml"), xml)) {
         error = QStringLiteral("文件中没有表格内容");
@@ -130,7 +179,13 @@ bool read_ods_package(const ZipPackage& zip, SpreadsheetBook& book, QString& err
     }
     QXmlStreamReader r(xml);
     SpreadsheetSheet* sheet = nullptr;
-    int row = 0, column = 0, first_row = -1;
+    std::vector<std::vector<RowRun>> sheet_rows;  // one list per sheet
+    // Positions are counted wide: a few repeats of two billion rows or columns are easily written.
+    qint64 row = 0, column = 0, first_row = -1;
+    qint64 cells = 0;  // the whole file lays out, counted as its rows are read
+    qint64 spaces_left = kSpaceRunLimit;
+    const QString too_large = QStringLiteral("文件过大，内存不足");
+    const QString too_many_rows = QStringLiteral("表格行数超过%1行").arg(kSpreadsheetRowLimit);
     while (!r.atEnd()) {
         r.readNext();
         if (r.isEndElement() && r.name() == u"table") {
@@ -142,6 +197,7 @@ bool read_ods_package(const ZipPackage& zip, SpreadsheetBook& book, QString& err
         if (name == u"table") {
             book.sheets.emplace_back();
             sheet = &book.sheets.back();
+            sheet_rows.emplace_back();
             sheet->name = attribute(r.attributes(), u"name").toString();
             row = 0;
             first_row = -1;
@@ -149,9 +205,10 @@ bool read_ods_package(const ZipPackage& zip, SpreadsheetBook& book, QString& err
             continue;
         } else if (name == u"table-row") {
             column = 0;
-            const int repeat = std::max(1, attribute(r.attributes(), u"number-rows-repeated").toInt());
-            // Read the row's cells once, then lay them out as often as the row repeats.
-            std::vector<std::pair<int, SpreadsheetCell>> row_cells;
+            const qint64 repeat = std::max(1, attribute(r.attributes(), u"number-rows-repeated").toInt());
+            // Empty cells are only counted past, however many the row repeats.
+            std::vector<CellRun> runs;
+            qint64 row_width = 0;  // cells the row lays out each time
             int depth = 1;
             while (!r.atEnd() && depth > 0) {
                 r.readNext();
@@ -165,8 +222,12 @@ bool read_ods_package(const ZipPackage& zip, SpreadsheetBook& book, QString& err
                     continue;
                 }
                 const QXmlStreamAttributes a = r.attributes();
-                const int across = std::max(1, attribute(a, u"number-columns-repeated").toInt());
-                const QString text = read_cell_text(r);
+                const qint64 across = std::max(1, attribute(a, u"number-columns-repeated").toInt());
+                QString text;
+                if (!read_cell_text(r, spaces_left, text)) {
+                    error = too_large;
+                    return false;
+                }
                 SpreadsheetCell cell{cell_value(a, text), {}};
                 const QString formula = attribute(a, u"formula").toString();
                 if (!formula.isEmpty()) {
@@ -182,18 +243,23 @@ bool read_ods_package(const ZipPackage& zip, SpreadsheetBook& book, QString& err
                         error = QStringLiteral("表格列数过多");
                         return false;
                     }
-                    for (int k = 0; k < across; ++k) row_cells.push_back({column + k, cell});
+                    runs.push_back({int(column), int(across), std::move(cell)});
+                    row_width += across;
                 }
                 column += across;
             }
-            if (!row_cells.empty()) {
+            if (!runs.empty()) {
                 if (first_row < 0) first_row = row;
-                if (row + repeat - first_row > kSpreadsheetRowLimit) {
-                    error = QStringLiteral("表格行数超过%1行").arg(kSpreadsheetRowLimit);
+                if (row + repeat > kSheetRowLimit || row + repeat - first_row > kSpreadsheetRowLimit) {
+                    error = too_many_rows;
                     return false;
                 }
-                for (int k = 0; k < repeat; ++k)
-                    for (const auto& [c, cell] : row_cells) sheet->cells[{row + k, c}] = cell;
+                if (row_width * repeat > kSpreadsheetCellLimit - cells) {
+                    error = too_large;
+                    return false;
+                }
+                cells += row_width * repeat;
+                sheet_rows.back().push_back({int(row), int(repeat), std::move(runs)});
             }
             row += repeat;
         }
@@ -206,6 +272,7 @@ bool read_ods_package(const ZipPackage& zip, SpreadsheetBook& book, QString& err
         error = QStringLiteral("文件中没有工作表");
         return false;
     }
+    for (size_t i = 0; i < book.sheets.size(); ++i) lay_out(sheet_rows[i], book.sheets[i]);
     const QString active = read_active_table(zip);
     for (size_t i = 0; i < book.sheets.size(); ++i)
         if (book.sheets[i].name == active) book.active_sheet = int(i);

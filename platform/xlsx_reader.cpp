@@ -155,16 +155,18 @@ bool parse_double(QStringView text, double& value) {
     return res.ec == std::errc() && res.ptr == bytes.constData() + bytes.size();
 }
 
-// "B12" -> row 11, column 1.
+// "B12" -> row 11, column 1; false for anything outside the sheet.
 bool parse_cell_name(QStringView ref, int& row, int& column) {
-    int i = 0, col = 0;
-    while (i < ref.size() && ref[i].isLetter()) col = col * 26 + (ref[i++].toUpper().unicode() - 'A' + 1);
-    int rw = 0;
-    const int digits_from = i;
-    while (i < ref.size() && ref[i].isDigit()) rw = rw * 10 + (ref[i++].unicode() - '0');
-    if (i != ref.size() || i == digits_from || col == 0 || rw == 0) return false;
+    qsizetype i = 0;
+    while (i < ref.size() && ref[i].isLetter()) ++i;
+    const int col = column_index(ref.left(i).toString());
+    const QStringView digits = ref.mid(i);
+    bool ok = false;
+    const int rw = digits.size() <= 7 ? digits.toInt(&ok) : 0;
+    if (col < 0 || !ok || digits.isEmpty() || !digits.front().isDigit() || rw < 1 || rw > kSheetRowLimit)
+        return false;
     row = rw - 1;
-    column = col - 1;
+    column = col;
     return true;
 }
 
@@ -172,18 +174,33 @@ struct SheetContext {
     const QStringList& shared;
     const std::vector<bool>& date_styles;
     bool date1904;
+    qint64 cells_left;  // what the rest of the file may still hold
 };
 
-bool read_sheet(const QByteArray& xml, const SheetContext& ctx, SpreadsheetSheet& sheet,
-                QString& error) {
+bool read_sheet(const QByteArray& xml, SheetContext& ctx, SpreadsheetSheet& sheet, QString& error) {
     QXmlStreamReader r(xml);
     int row = -1, column = -1, first_row = -1;
+    const QString too_many_rows = QStringLiteral("表格行数超过%1行").arg(kSpreadsheetRowLimit);
     while (!r.atEnd()) {
         r.readNext();
         if (!r.isStartElement()) continue;
         if (r.name() == u"row") {
             const auto rv = r.attributes().value(QLatin1String("r"));
-            row = rv.isEmpty() ? row + 1 : rv.toInt() - 1;
+            if (rv.isEmpty()) {
+                if (row + 1 >= kSheetRowLimit) {
+                    error = too_many_rows;
+                    return false;
+                }
+                ++row;
+            } else {
+                bool ok = false;
+                const int number = rv.size() <= 7 ? rv.toInt(&ok) : 0;
+                if (!ok || number < 1 || number > kSheetRowLimit) {
+                    error = QStringLiteral("行号无法识别: ") + rv.toString();
+                    return false;
+                }
+                row = number - 1;
+            }
             column = -1;
             continue;
         }
@@ -193,6 +210,10 @@ bool read_sheet(const QByteArray& xml, const SheetContext& ctx, SpreadsheetSheet
         int cell_row = row < 0 ? 0 : row, cell_column = column + 1;
         if (!ref.isEmpty() && !parse_cell_name(ref, cell_row, cell_column)) {
             error = QStringLiteral("单元格地址无法识别: ") + ref.toString();
+            return false;
+        }
+        if (cell_column >= kSheetColumnLimit) {
+            error = QStringLiteral("表格列数过多");
             return false;
         }
         row = cell_row;
@@ -246,7 +267,11 @@ bool read_sheet(const QByteArray& xml, const SheetContext& ctx, SpreadsheetSheet
         if (!value.isValid() && formula.isEmpty()) continue;
         if (first_row < 0 || cell_row < first_row) first_row = cell_row;
         if (cell_row - first_row + 1 > kSpreadsheetRowLimit) {
-            error = QStringLiteral("表格行数超过%1行").arg(kSpreadsheetRowLimit);
+            error = too_many_rows;
+            return false;
+        }
+        if (--ctx.cells_left < 0) {
+            error = QStringLiteral("文件过大，内存不足");
             return false;
         }
         sheet.cells[{cell_row, cell_column}] =
@@ -316,7 +341,7 @@ bool read_xlsx_package(const ZipPackage& zip, SpreadsheetBook& book, QString& er
         else if (rel.type.endsWith(u"/styles") && zip.read(rel.target, xml))
             date_styles = read_date_styles(xml);
     }
-    const SheetContext ctx{shared, date_styles, book.date1904};
+    SheetContext ctx{shared, date_styles, book.date1904, kSpreadsheetCellLimit};
 
     for (SheetEntry& entry : entries) {
         SpreadsheetSheet sheet;

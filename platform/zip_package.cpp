@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <exception>
+#include <limits>
 #include <vector>
 
 namespace korvelin {
@@ -16,7 +17,9 @@ quint32 le32(const unsigned char* p) {
 }
 quint16 le16(const unsigned char* p) { return quint16(p[0] | p[1] << 8); }
 
-// Sum of the unpacked sizes the central directory declares; -1 when it cannot be walked.
+// Sum of the unpacked sizes the central directory declares; -1 when it cannot be walked or
+// places a part's packed data outside the file (the archive reader would allocate what such a
+// directory claims before finding out).
 qint64 declared_unpacked_size(const QByteArray& bytes) {
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
     const qint64 size = bytes.size();
@@ -39,6 +42,11 @@ qint64 declared_unpacked_size(const QByteArray& bytes) {
         // Zip64 parts (0xffffffff) are far beyond any limit here.
         if (unpacked == 0xffffffffu) return std::numeric_limits<qint64>::max();
         total += unpacked;
+        const qint64 local = le32(data + pos + 42);
+        if (local + 30 > size || le32(data + local) != 0x04034b50) return -1;
+        const qint64 packed_end = local + 30 + le16(data + local + 26) + le16(data + local + 28) +
+                                  qint64(le32(data + pos + 20));
+        if (packed_end > size) return -1;
         pos += 46 + le16(data + pos + 28) + le16(data + pos + 30) + le16(data + pos + 32);
     }
     return total;

@@ -1,0 +1,22 @@
+#pragma once
+// Small .ods and .xlsx packages written at test time around a few lines of XML, for the tests
+// of what the spreadsheet readers refuse.
+//
+//   QByteArray ods = ods_package(ods_table("土壤", "<table:table-row>...</table:table-row>"));
+//   QByteArray xlsx = xlsx_package("<dimension ref=\"A1:B2\"/><sheetData>...</sheetData>");
+
+#include <QByteArray>
+
+namespace korvelin::testing {
+
+// A table:table element holding the given rows.
+QByteArray ods_table(const QByteArray& name, const QByteArray& rows);
+// An .ods package whose content holds the given tables; manifest_entries go into its manifest
+// after the root entry.
+QByteArray ods_package(const QByteArray& tables, const QByteArray& manifest_entries = {});
+// An .ods package with exactly this content.xml.
+QByteArray ods_package_with_content(const QByteArray& content_xml, const QByteArray& manifest_entries = {});
+// An .xlsx package of one sheet "土壤" whose worksheet element holds `sheet_body`.
+QByteArray xlsx_package(const QByteArray& sheet_body);
+
+}  // namespace korvelin::testing
