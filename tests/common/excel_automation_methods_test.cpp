@@ -99,6 +99,25 @@ TEST_F(ExcelAutomationMethodsTest, SheetsAreAddedRenamedCopiedMovedAndDeleted) {
     EXPECT_TRUE(list.isEmpty());
 }
 
+// A copy is named "<name> (2)", "<name> (3)" ...; a name too long for that is cut before the
+// number, since a sheet name holds at most 31 characters.
+TEST_F(ExcelAutomationMethodsTest, CopiesOfLongSheetNamesAreCutToFit) {
+    for (int length : {27, 28, 29, 30, 31}) {
+        SCOPED_TRACE(length);
+        ExcelAutomation book;
+        ASSERT_TRUE(book.start_excel());
+        book.new_workbook();
+        const QString name = QStringLiteral("土").repeated(length);
+        const QString stem = QStringLiteral("土").repeated(std::min(length, 27));
+        ASSERT_TRUE(book.rename_sheet(1, std::nullopt, name));
+        EXPECT_TRUE(book.copy_sheet(name, 0, false));
+        EXPECT_TRUE(book.copy_sheet(name, 0, false));
+        QStringList names;
+        book.list_sheet_names(names);
+        EXPECT_EQ(names, (QStringList{name, stem + " (2)", stem + " (3)"}));
+    }
+}
+
 TEST_F(ExcelAutomationMethodsTest, CellsFormulasAndUsedRange) {
     excel.write_cell("C3", "1");
     EXPECT_TRUE(excel.write_sheet_cell(1, 5, 4, "尾"));
