@@ -109,11 +109,13 @@ bool SpreadsheetWriter::write_file(const std::string& file_name) {
     options.use_zip64 = LXW_TRUE;  // large lists stay readable past the 4 GB zip limits
     lxw_workbook* book = workbook_new_opt(file_name.c_str(), &options);
     if (!book) return fail(QStringLiteral("无法创建工作簿文件"));
-    lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
+    const std::string sheet_name = sheet_name_.toStdString();
+    lxw_worksheet* sheet = workbook_add_worksheet(book, sheet_name_.isNull() ? nullptr : sheet_name.c_str());
     lxw_format* text_format = workbook_add_format(book);
     if (!sheet || !text_format) {
         workbook_close(book);
-        return fail(QStringLiteral("无法创建工作表"));
+        return fail(sheet_name_.isNull() ? QStringLiteral("无法创建工作表")
+                                         : QStringLiteral("无法创建名为“%1”的工作表").arg(sheet_name_));
     }
     format_set_num_format(text_format, "@");
     for (const Cell& cell : cells_) {
@@ -140,10 +142,20 @@ bool SpreadsheetWriter::write_file(const std::string& file_name) {
     return true;
 }
 
+// What spreadsheet programs accept as a sheet's name: 1 to 31 characters, none of []:*?/\,
+// not beginning or ending with an apostrophe.
+static bool valid_sheet_name(const QString& name) {
+    static const QString forbidden = QStringLiteral("[]:*?/\\");
+    if (name.isEmpty() || name.size() > 31 || name.startsWith(u'\'') || name.endsWith(u'\'')) return false;
+    return std::none_of(name.begin(), name.end(), [](QChar c) { return forbidden.contains(c); });
+}
+
 bool SpreadsheetWriter::save_as(const QString& path) {
     last_error_.clear();
     if (refused_cell_)
         return fail(QStringLiteral("有单元格未能写入，工作簿没有保存"));
+    if (!sheet_name_.isNull() && !valid_sheet_name(sheet_name_))
+        return fail(QStringLiteral("工作表名称“%1”无效：须为1到31个字符，不能含有 []:*?/\\").arg(sheet_name_));
     if (path.isEmpty()) return fail(QStringLiteral("没有给出文件名"));
     const QFileInfo target(path);
     if (target.isDir()) return fail(QStringLiteral("%1 是一个文件夹").arg(path));

@@ -4,10 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
+
+#include <functional>
 
 #include "common/excel_automation.h"
 #include "platform/automation.h"
+#include "support/xlsx_contents.h"
 
 namespace korvelin::testing {
 namespace {
@@ -206,6 +211,46 @@ TEST_F(ExcelAutomationMethodsTest, SavedWorkbookReadsBackAndWhatCannotBeSavedIsR
     EXPECT_FALSE(automation::last_error().isEmpty());
     excel.save_workbook_as(dir.filePath("不是表格.txt"));
     EXPECT_FALSE(automation::last_error().isEmpty());
+}
+
+TEST_F(ExcelAutomationMethodsTest, SaveAsKeepsTheSheetsOwnName) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("土壤.xlsx");
+    excel.write_cell("A1", "身份证");
+    ASSERT_TRUE(excel.rename_sheet(1, std::nullopt, "土壤资料"));
+    excel.save_workbook_as(path);
+    ASSERT_EQ(automation::last_error(), "");
+    const XlsxContents saved = read_xlsx(path);
+    ASSERT_TRUE(saved.ok) << saved.error.toStdString();
+    EXPECT_EQ(saved.sheet_names, QStringList{"土壤资料"});
+    EXPECT_EQ(saved.text("A1"), "身份证");
+}
+
+// What the file cannot hold is refused with its reason, and no file is written.
+TEST(ExcelAutomationSaveAs, WhatTheFileCannotKeepIsRefusedAndNothingWritten) {
+    const std::pair<const char*, std::function<void(ExcelAutomation&)>> cases[] = {
+        {"sheet protection", [](ExcelAutomation& e) { ASSERT_TRUE(e.protect_sheet("口令")); }},
+        {"an added empty sheet", [](ExcelAutomation& e) { ASSERT_NE(e.add_sheet(), nullptr); }},
+        {"a second sheet with content",
+         [](ExcelAutomation& e) {
+             ASSERT_NE(e.add_sheet(), nullptr);
+             e.write_cell("B2", "尿素");
+         }},
+    };
+    for (const auto& [what, change] : cases) {
+        SCOPED_TRACE(what);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("导出.xlsx");
+        ExcelAutomation excel;
+        ASSERT_TRUE(excel.start_excel());
+        excel.new_workbook();
+        excel.write_cell("A1", "身份证");
+        change(excel);
+        excel.save_workbook_as(path);
+        EXPECT_FALSE(automation::last_error().isEmpty());
+        EXPECT_FALSE(QFile::exists(path));
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
+    }
 }
 
 TEST(ExcelAutomationColumnLetters, AsTheShopCountsThem) {

@@ -152,6 +152,27 @@ TEST_F(SpreadsheetWriterTest, UnwritablePlacesFailWithAReasonAndLeaveNothingBehi
     EXPECT_TRUE(entries().isEmpty());
 }
 
+TEST_F(SpreadsheetWriterTest, TheSheetKeepsTheNameGivenAndANameNoFileCanHoldIsRefused) {
+    {
+        SpreadsheetWriter book;
+        ASSERT_TRUE(book.set_text(0, 0, "x"));
+        ASSERT_TRUE(book.save_as(path()));
+        EXPECT_EQ(read_xlsx(path()).sheet_names, QStringList{"Sheet1"});
+    }
+    SpreadsheetWriter book;
+    ASSERT_TRUE(book.set_text(0, 0, "x"));
+    book.set_sheet_name(QStringLiteral("土壤资料"));
+    ASSERT_TRUE(book.save_as(path())) << book.last_error().toStdString();
+    EXPECT_EQ(read_xlsx(path()).sheet_names, QStringList{"土壤资料"});
+    for (const QString& name : {QString(""), QStringLiteral("土壤/资料"), QStringLiteral("土").repeated(32)}) {
+        SCOPED_TRACE(name.toStdString());
+        book.set_sheet_name(name);
+        EXPECT_FALSE(book.save_as(path("另一个.xlsx")));
+        EXPECT_FALSE(book.last_error().isEmpty());
+    }
+    EXPECT_EQ(entries(), QStringList{QFileInfo(path()).fileName()});
+}
+
 TEST_F(SpreadsheetWriterTest, SavingReplacesAnEarlierFileWhole) {
     {
         SpreadsheetWriter book;
