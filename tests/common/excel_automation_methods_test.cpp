@@ -181,7 +181,24 @@ TEST_F(ExcelAutomationMethodsTest, FormatsAndHiddenParts) {
     ObjectRef left = automation::get_object(
         automation::get_object(automation::get_object(app, "Range", {"B2"}), "Borders"), "Item", {7});
     EXPECT_EQ(automation::get_number(left, "LineStyle"), 1);
-    excel.set_page_header(QString("页眉"), 3);  // no such position: nothing is written
+}
+
+// The model has no page setup: every header written is refused with a reason, so a position
+// that writes nothing is the one that leaves no failure behind.
+TEST_F(ExcelAutomationMethodsTest, PageHeaderOnlyAtTheThreePositions) {
+    for (int position : {-1, 3}) {
+        SCOPED_TRACE(position);
+        ASSERT_EQ(excel.read_cell("A1"), "");
+        ASSERT_EQ(automation::last_error(), "");
+        excel.set_page_header(QString("页眉"), position);
+        EXPECT_EQ(automation::last_error(), "");  // no such position: nothing is written
+    }
+    for (int position : {0, 1, 2}) {
+        SCOPED_TRACE(position);
+        ASSERT_EQ(excel.read_cell("A1"), "");
+        excel.set_page_header(QString("页眉"), position);
+        EXPECT_FALSE(automation::last_error().isEmpty());
+    }
 }
 
 TEST_F(ExcelAutomationMethodsTest, SavedWorkbookReadsBackAndWhatCannotBeSavedIsRefused) {
