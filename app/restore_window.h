@@ -39,7 +39,9 @@ private:
     void clear_backup_combo();
     void fill_backup_combo();
     void restore_database();
-    bool replace_database(const QString& backup);
+    // False when the backup was not put in place; `reason` then says why where the operator can
+    // act on it (the database is in use by another program), and is empty otherwise.
+    bool replace_database(const QString& backup, QString& reason);
 };
 
 }  // namespace korvelin
