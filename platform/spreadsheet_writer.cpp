@@ -10,11 +10,34 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 #include <xlsxwriter.h>
 
+#include "platform/system_errors.h"
+
 namespace korvelin {
+
+namespace {
+
+// The writer library's failures, in words for the operator; its own English text only where no
+// kind fits.
+QString writer_error_text(lxw_error error) {
+    switch (error) {
+        case LXW_ERROR_MEMORY_MALLOC_FAILED: return QStringLiteral("内存不足");
+        case LXW_ERROR_CREATING_XLSX_FILE: return QStringLiteral("无法建立表格文件");
+        case LXW_ERROR_CREATING_TMPFILE: return QStringLiteral("无法建立临时文件");
+        case LXW_ERROR_READING_TMPFILE: return QStringLiteral("无法读取临时文件");
+        case LXW_ERROR_ZIP_FILE_OPERATION:
+        case LXW_ERROR_ZIP_PARAMETER_ERROR:
+        case LXW_ERROR_ZIP_BAD_ZIP_FILE:
+        case LXW_ERROR_ZIP_INTERNAL_ERROR:
+        case LXW_ERROR_ZIP_FILE_ADD:
+        case LXW_ERROR_ZIP_CLOSE: return QStringLiteral("写入压缩文件出错（磁盘可能已满）");
+        default: return QStringLiteral("表格写入错误：") + QString::fromUtf8(lxw_strerror(error));
+    }
+}
+
+}  // namespace
 
 SpreadsheetWriter::SpreadsheetWriter() = default;
 SpreadsheetWriter::~SpreadsheetWriter() = default;
@@ -129,14 +152,14 @@ bool SpreadsheetWriter::write_file(const std::string& file_name) {
             return fail(QStringLiteral("写入第%1行第%2列失败：%3")
                             .arg(cell.row + 1)
                             .arg(cell.column + 1)
-                            .arg(QString::fromUtf8(lxw_strerror(error))));
+                            .arg(writer_error_text(error)));
         }
     }
     const lxw_error closed = workbook_close(book);
     if (closed != LXW_NO_ERROR) {
-        QString reason = QString::fromUtf8(lxw_strerror(closed));
+        QString reason = writer_error_text(closed);
         if (closed == LXW_ERROR_CREATING_XLSX_FILE || closed == LXW_ERROR_CREATING_TMPFILE)
-            reason += QStringLiteral("（%1）").arg(QString::fromLocal8Bit(std::strerror(errno)));
+            reason += QStringLiteral("（%1）").arg(system_error_text(errno));
         return fail(QStringLiteral("保存工作簿失败：") + reason);
     }
     return true;
@@ -168,7 +191,7 @@ bool SpreadsheetWriter::save_as(const QString& path) {
                              QStringLiteral(".XXXXXX"));
     if (!temporary.open())
         return fail(QStringLiteral("无法在 %1 中写入文件：%2")
-                        .arg(target.absolutePath(), temporary.errorString()));
+                        .arg(target.absolutePath(), file_error_text(temporary)));
     const QString temporary_name = temporary.fileName();
     temporary.close();
     const std::string temporary_file = QFile::encodeName(temporary_name).toStdString();
@@ -189,7 +212,7 @@ bool SpreadsheetWriter::save_as(const QString& path) {
     ::chmod(temporary_file.c_str(), mode);
     if (std::rename(temporary_file.c_str(), target_file.c_str()) != 0)
         return fail(QStringLiteral("无法保存为 %1：%2")
-                        .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+                        .arg(path, system_error_text(errno)));
     temporary.setAutoRemove(false);
     return true;
 }
