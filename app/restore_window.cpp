@@ -3,9 +3,11 @@
 #include <QComboBox>
 #include <QDebug>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QThread>
 
 #include <algorithm>
 
@@ -13,6 +15,7 @@
 #include "conventions/date_texts.h"
 #include "data/database_files.h"
 #include "platform/database_backup.h"
+#include "platform/database_errors.h"
 #include "platform/dialogs.h"
 #include "platform/window_manager.h"
 
@@ -22,6 +25,11 @@ namespace {
 
 const QString kTitle = QStringLiteral("提示");
 const QString kCombo = QStringLiteral("组合框1");
+
+// How long a restore waits for another program to let go of the database before it refuses
+// (each check itself waits up to the connection's busy wait), and the pause between checks.
+constexpr qint64 kInUseWaitMs = 3000;
+constexpr int kInUseRetryMs = 100;
 
 std::function<void()>& owner_closer() {
     static std::function<void()> closer;
@@ -96,14 +104,17 @@ void RestoreWindow::restore_database() {
                                    kTitle, MessageButtons::ok_cancel, MessageIcon::question);
     if (answer == answer_ok) {
         if (owner_closer()) owner_closer()();
-        const bool restored = !name.isEmpty() && replace_database(backup_folder() + name);
-        message_box(restored ? QStringLiteral("数据库恢复成功") : QStringLiteral("数据库恢复失败"), kTitle);
+        QString reason;
+        const bool restored = !name.isEmpty() && replace_database(backup_folder() + name, reason);
+        message_box(restored ? QStringLiteral("数据库恢复成功")
+                             : QStringLiteral("数据库恢复失败") + (reason.isEmpty() ? QString() : u'：' + reason),
+                    kTitle);
     }
     message_box(QStringLiteral("数据库已准备完毕，请重新打开软件操作！"), kTitle);
     WindowManager::instance().end_program();
 }
 
-bool RestoreWindow::replace_database(const QString& backup) {
+bool RestoreWindow::replace_database(const QString& backup, QString& reason) {
     QString error;
     if (!check_database_file(backup, kDatabasePassword, kBusinessTables, error)) {
         qWarning() << "restore refused:" << backup << error;
@@ -111,14 +122,36 @@ bool RestoreWindow::replace_database(const QString& backup) {
     }
     const QString live = sales_database_path();
     const QString kept = pre_restore_copy_path(live);
-    const bool live_usable = check_database_file(live, kDatabasePassword, {}, error);
+    // A database another program holds (a second copy of this one, a backup tool) is in use,
+    // not damaged: replacing its file would leave that program writing into a file nobody reads
+    // any more. It may be letting go, so the check is tried again for a while.
+    bool busy = false;
+    bool live_usable = false;
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        live_usable = check_database_file(live, kDatabasePassword, {}, error, &busy);
+        if (!busy || waited.elapsed() >= kInUseWaitMs) break;
+        QThread::msleep(kInUseRetryMs);
+    }
+    if (busy) {
+        qWarning() << "restore refused, the current database is in use:" << error;
+        reason = database_in_use_text();
+        return false;
+    }
     if (live_usable) {
-        if (!back_up_database(live, kDatabasePassword, kept, error)) {
+        if (!back_up_database(live, kDatabasePassword, kept, error, &busy)) {
             qWarning() << "restore refused, the current database could not be kept:" << error;
+            if (busy) reason = database_in_use_text();
             return false;
         }
-        if (!korvelin::restore_database(backup, live, kDatabasePassword, error)) {
+        if (!korvelin::restore_database(backup, live, kDatabasePassword, error, &busy)) {
             qWarning() << "restore failed:" << error;
+            if (busy) {
+                // Nothing was written into the database: the copy kept of it is not needed.
+                QFile::remove(kept);
+                reason = database_in_use_text();
+            }
             return false;
         }
         return true;

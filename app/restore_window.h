@@ -3,7 +3,8 @@
 // database, then the program ends so that every window opens the restored file anew. The chosen
 // backup is checked before anything is touched, the current database is kept beside itself
 // first, and the restore is one write of the database engine, so a failed restore leaves the
-// current database as it was.
+// current database as it was. A database another program is using is never replaced: after a
+// short wait the restore fails and says so.
 
 #include <QString>
 #include <QStringList>
@@ -39,7 +40,9 @@ private:
     void clear_backup_combo();
     void fill_backup_combo();
     void restore_database();
-    bool replace_database(const QString& backup);
+    // False when the backup was not put in place; `reason` then says why where the operator can
+    // act on it (the database is in use by another program), and is empty otherwise.
+    bool replace_database(const QString& backup, QString& reason);
 };
 
 }  // namespace korvelin

@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+#include "platform/system_errors.h"
+
 namespace korvelin {
 
 QStringList split_csv_line(const QString& line) {
@@ -36,7 +38,7 @@ IoResult read_seed_table(const QString& path, SeedTable* table) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return IoResult::failure(
-            QStringLiteral("无法读取种子数据文件 %1: %2").arg(path, file.errorString()));
+            QStringLiteral("无法读取种子数据文件 %1：%2").arg(path, file_error_text(file)));
     QString text = QString::fromUtf8(file.readAll());
     if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));

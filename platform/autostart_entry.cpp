@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include "platform/system_errors.h"
+
 namespace korvelin {
 
 namespace {
@@ -62,7 +64,7 @@ bool add_autostart_entry(const QString& name, const QString& program, QString& e
     }
     QSaveFile file(autostart_entry_path(name));
     if (!file.open(QIODevice::WriteOnly)) {
-        error = file.errorString();
+        error = file_error_text(file);
         return false;
     }
     const QString entry = QStringLiteral("[Desktop Entry]\nType=Application\nName=") + escape_string_value(name) +
@@ -70,7 +72,7 @@ bool add_autostart_entry(const QString& name, const QString& program, QString& e
                           QStringLiteral("\nTryExec=") + escape_string_value(program) + u'\n';
     file.write(entry.toUtf8());
     if (!file.commit()) {
-        error = file.errorString();
+        error = file_error_text(file);
         return false;
     }
     return true;
@@ -79,7 +81,7 @@ bool add_autostart_entry(const QString& name, const QString& program, QString& e
 bool remove_autostart_entry(const QString& name, QString& error) {
     QFile file(autostart_entry_path(name));
     if (!file.exists() || file.remove()) return true;
-    error = file.errorString();
+    error = file_error_text(file);
     return false;
 }
 

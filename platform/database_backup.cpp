@@ -2,6 +2,7 @@
 
 #include <sqlcipher/sqlite3.h>
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
@@ -9,6 +10,7 @@
 #include <cstdio>
 
 #include "platform/database_connection.h"
+#include "platform/database_errors.h"
 #include "platform/database_key.h"
 #include "platform/sqlite_statement.h"
 
@@ -16,34 +18,36 @@ namespace korvelin {
 
 namespace {
 
-// How long a copy waits for a writer of another connection to finish, in steps of 20 ms.
-constexpr int kBusyRetries = 150;
+// How long a copy waits in all for a writer of another connection to finish (each step may
+// itself wait as long as the connection's busy wait), and the pause between steps.
+constexpr qint64 kBusyWaitMs = 3000;
+constexpr int kBusyPauseMs = 20;
 
-QString engine_error(sqlite3* db) {
-    return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
-}
-
-// Copies every page of `from` into `to`, both open and keyed with the same key.
-bool copy_pages(sqlite3* from, sqlite3* to, QString& error) {
+// Copies every page of `from` into `to`, both open and keyed with the same key. `busy` tells
+// that another connection held either file for longer than the wait.
+bool copy_pages(sqlite3* from, sqlite3* to, QString& error, bool* busy = nullptr) {
     sqlite3_backup* backup = sqlite3_backup_init(to, "main", from, "main");
     if (!backup) {
-        error = engine_error(to);
+        error = database_failure_text(to);
         return false;
     }
     int rc = SQLITE_OK;
-    for (int tries = 0;; ++tries) {
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
         rc = sqlite3_backup_step(backup, -1);
-        if (rc == SQLITE_DONE || (rc != SQLITE_BUSY && rc != SQLITE_LOCKED) || tries >= kBusyRetries) break;
-        QThread::msleep(20);
+        if (rc == SQLITE_DONE || !is_database_busy(rc) || waited.elapsed() >= kBusyWaitMs) break;
+        QThread::msleep(kBusyPauseMs);
     }
     const int finish = sqlite3_backup_finish(backup);
     if (rc != SQLITE_DONE) {
-        error = rc == SQLITE_BUSY || rc == SQLITE_LOCKED ? QStringLiteral("数据库正被其他操作占用")
-                                                         : QString::fromUtf8(sqlite3_errstr(rc));
+        error = database_failure_text(rc, QString::fromUtf8(sqlite3_errstr(rc)));
+        if (busy) *busy = is_database_busy(rc);
         return false;
     }
     if (finish != SQLITE_OK) {
-        error = engine_error(to);
+        error = database_failure_text(to);
+        if (busy) *busy = is_database_busy(finish);
         return false;
     }
     return true;
@@ -56,17 +60,18 @@ sqlite3* create_keyed(const QString& path, const QString& password, QString& err
     if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db,
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK ||
         sqlite3_exec(db, key_pragma(password).constData(), nullptr, nullptr, nullptr) != SQLITE_OK) {
-        error = engine_error(db);
+        error = database_failure_text(db);
         sqlite3_close(db);
         return nullptr;
     }
     return db;
 }
 
-bool quick_check(DatabaseConnection& conn, QString& error) {
+bool quick_check(DatabaseConnection& conn, QString& error, bool* busy = nullptr) {
     SqliteStatement check(conn.handle(), QStringLiteral("pragma quick_check"), {});
     if (check.step() != SqliteStatement::kRow) {
         error = check.error();
+        if (busy) *busy = is_database_busy(check.error_code());
         return false;
     }
     const QString result = check.value(0).toString();
@@ -89,16 +94,18 @@ bool rename_over(const QString& from, const QString& to, QString& error) {
 }  // namespace
 
 bool back_up_database(const QString& source, const QString& password, const QString& target,
-                      QString& error) {
+                      QString& error, bool* busy) {
+    if (busy) *busy = false;
     const QString partial = target + QStringLiteral(".partial");
     QFile::remove(partial);
     DatabaseConnection from;
     if (!from.connect(source, password)) {
         error = from.last_error();
+        if (busy) *busy = from.last_failure_busy();
         return false;
     }
     sqlite3* to = create_keyed(partial, password, error);
-    bool ok = to && copy_pages(from.handle(), to, error);
+    bool ok = to && copy_pages(from.handle(), to, error, busy);
     if (to) sqlite3_close(to);
     from.disconnect();
     if (ok) {
@@ -113,13 +120,15 @@ bool back_up_database(const QString& source, const QString& password, const QStr
 }
 
 bool check_database_file(const QString& file, const QString& password, const QStringList& required_tables,
-                         QString& error) {
+                         QString& error, bool* busy) {
+    if (busy) *busy = false;
     DatabaseConnection conn;
     if (!conn.connect(file, password)) {
         error = conn.last_error();
+        if (busy) *busy = conn.last_failure_busy();
         return false;
     }
-    if (!quick_check(conn, error)) return false;
+    if (!quick_check(conn, error, busy)) return false;
     for (const QString& table : required_tables) {
         SqliteStatement find(conn.handle(),
                              QStringLiteral("select count(*) from sqlite_master where type='table' and name=?"),
@@ -132,7 +141,9 @@ bool check_database_file(const QString& file, const QString& password, const QSt
     return true;
 }
 
-bool restore_database(const QString& backup, const QString& live, const QString& password, QString& error) {
+bool restore_database(const QString& backup, const QString& live, const QString& password, QString& error,
+                      bool* busy) {
+    if (busy) *busy = false;
     DatabaseConnection from, to;
     if (!from.connect(backup, password)) {
         error = from.last_error();
@@ -140,9 +151,10 @@ bool restore_database(const QString& backup, const QString& live, const QString&
     }
     if (!to.connect(live, password)) {
         error = to.last_error();
+        if (busy) *busy = to.last_failure_busy();
         return false;
     }
-    if (!copy_pages(from.handle(), to.handle(), error)) return false;
+    if (!copy_pages(from.handle(), to.handle(), error, busy)) return false;
     return quick_check(to, error);
 }
 

@@ -11,6 +11,9 @@
 // ".partial", so no list of "*.mdb" ever shows it), checks that it opens with the password and
 // passes the engine's quick check, and only then renames it over the target: an earlier file of
 // that name is replaced only by a verified copy, and a failure leaves no file behind.
+//
+// Each sets `*busy` (when given) to whether it failed because another connection (another
+// program) held a file for longer than the engine's wait: such a file is in use, not damaged.
 
 #include <QString>
 #include <QStringList>
@@ -18,15 +21,15 @@
 namespace korvelin {
 
 bool back_up_database(const QString& source, const QString& password, const QString& target,
-                      QString& error);
+                      QString& error, bool* busy = nullptr);
 
 // The file opens with the password, passes the quick check and has every table named.
 bool check_database_file(const QString& file, const QString& password,
-                         const QStringList& required_tables, QString& error);
+                         const QStringList& required_tables, QString& error, bool* busy = nullptr);
 
 // Replaces the contents of `live` by those of `backup` in one write of the engine (on a busy
 // file it retries for a while, then gives up with the live file untouched).
 bool restore_database(const QString& backup, const QString& live, const QString& password,
-                      QString& error);
+                      QString& error, bool* busy = nullptr);
 
 }  // namespace korvelin

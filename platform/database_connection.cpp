@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/database_errors.h"
 #include "platform/database_key.h"
 #include "platform/numeric_columns.h"
 #include "platform/sqlite_statement.h"
@@ -41,15 +42,16 @@ bool DatabaseConnection::connect_creating(const QString& file_path, const QStrin
 bool DatabaseConnection::open(const QString& file_path, const QString& password, bool create) {
     disconnect();
     last_error_.clear();
+    last_error_code_ = 0;
     const QFileInfo info(file_path);
     if (!create && !info.isFile()) {
-        last_error_ = QStringLiteral("数据库文件不存在: ") + file_path;
+        last_error_ = QStringLiteral("数据库文件不存在：") + file_path;
         return false;
     }
     // The engine would take an empty file for a new database; here it is a damaged one (a
     // failed copy, say), and using it would only find every table missing.
     if (!create && info.size() == 0) {
-        last_error_ = QStringLiteral("数据库文件是空的: ") + file_path;
+        last_error_ = QStringLiteral("数据库文件是空的：") + file_path;
         return false;
     }
     // Each connection lives in the UI thread only, so the engine's per-call locking is skipped.
@@ -57,7 +59,8 @@ bool DatabaseConnection::open(const QString& file_path, const QString& password,
         SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(file_path.toUtf8().constData(), &db, flags, nullptr) != SQLITE_OK) {
-        last_error_ = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
+        last_error_code_ = db ? sqlite3_extended_errcode(db) : SQLITE_NOMEM;
+        last_error_ = database_failure_text(db);
         sqlite3_close(db);
         return false;
     }
@@ -73,9 +76,13 @@ bool DatabaseConnection::open(const QString& file_path, const QString& password,
     if (ok) {
         SqliteStatement check(db, QStringLiteral("select count(*) from sqlite_master"), {});
         ok = check.step() == SqliteStatement::kRow;
-        if (!ok) last_error_ = check.error();
+        if (!ok) {
+            last_error_ = check.error();
+            last_error_code_ = check.error_code();
+        }
     } else {
-        last_error_ = QString::fromUtf8(sqlite3_errmsg(db));
+        last_error_code_ = sqlite3_extended_errcode(db);
+        last_error_ = database_failure_text(db);
     }
     if (!ok) {
         sqlite3_close(db);
@@ -176,13 +183,13 @@ bool DatabaseConnection::execute(const QString& statement, const SqlValues& valu
     SqliteStatement st(this, statement, values);
     const bool ok = st.run_to_end();
     last_error_ = ok ? QString() : st.error();
+    last_error_code_ = ok ? 0 : st.error_code();
     return ok;
 }
 
 bool DatabaseConnection::begin_transaction() {
     if (!db_ || in_transaction()) {
-        last_error_ = db_ ? QStringLiteral("a transaction is already open")
-                          : QStringLiteral("database not connected");
+        last_error_ = db_ ? QStringLiteral("已经有一个打开的事务") : database_not_connected_text();
         return false;
     }
     if (!execute(QStringLiteral("begin immediate"))) return false;
@@ -246,6 +253,8 @@ DatabaseConnection* DatabaseConnection::in_transaction_on(const QString& file_pa
         if (c->canonical_path_ == wanted && c->in_transaction()) return c;
     return nullptr;
 }
+
+bool DatabaseConnection::last_failure_busy() const { return is_database_busy(last_error_code_); }
 
 bool DatabaseConnection::in_transaction() const {
     return db_ != nullptr && sqlite3_get_autocommit(db_) == 0;

@@ -74,9 +74,12 @@ public:
     // Closes the connection; record sets attached to it read as closed afterwards.
     void disconnect();
 
-    // The database engine's message for the last failure on this connection (for logs and
-    // messages; empty after success).
+    // Why the last action on this connection failed, in words for the operator (Chinese, see
+    // platform/database_errors.h); empty after success.
     QString last_error() const { return last_error_; }
+    // The last failure (of connect() or execute()) was another connection holding the file, not
+    // a fault of the file: waiting may help.
+    bool last_failure_busy() const;
 
     // Row id given to the last row inserted on this connection.
     long long last_insert_id() const;
@@ -116,6 +119,7 @@ private:
     QString file_path_;
     QString canonical_path_;
     QString last_error_;
+    int last_error_code_ = 0;  // the engine's result code behind last_error_, 0 for none
     bool transaction_begun_ = false;
     QSet<QString> tables_written_;  // by the statement being prepared
     QSet<QString> tables_checked_;  // have their number-column checks

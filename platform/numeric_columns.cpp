@@ -4,6 +4,7 @@
 
 #include <QStringList>
 
+#include "platform/database_errors.h"
 #include "platform/field_text.h"
 #include "platform/sql_dialect.h"
 #include "platform/sqlite_statement.h"
@@ -84,7 +85,7 @@ bool install_numeric_column_checks(sqlite3* db, const QStringList& tables, QStri
     char* message = nullptr;
     if (sqlite3_exec(db, script.toUtf8().constData(), nullptr, nullptr, &message) == SQLITE_OK)
         return true;
-    *error = QString::fromUtf8(message ? message : "column checks failed");
+    *error = database_failure_text(db);
     sqlite3_free(message);
     sqlite3_exec(db, "rollback to korvelin_numbers; release korvelin_numbers;", nullptr, nullptr,
                  nullptr);

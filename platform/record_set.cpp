@@ -6,6 +6,7 @@
 #include <map>
 
 #include "platform/database_connection.h"
+#include "platform/database_errors.h"
 #include "platform/field_text.h"
 #include "platform/sql_dialect.h"
 #include "platform/sqlite_statement.h"
@@ -174,7 +175,7 @@ struct RecordSet::State {
     // drop it with cancel_edit().
     bool save() {
         if (!has_edit()) return true;
-        if (!has_row()) return fail(QStringLiteral("the edited row is gone"));
+        if (!has_row()) return fail(QStringLiteral("正在修改的记录已不存在"));
         Row& row = rows[pos];
         QStringList columns;
         SqlValues values;
@@ -240,7 +241,7 @@ bool RecordSet::attach(DatabaseConnection& connection) {
     if (!close()) return false;
     state_->connection = connection.liveness();
     state_->error.clear();
-    if (!connection.is_connected()) return state_->fail(QStringLiteral("database not connected"));
+    if (!connection.is_connected()) return state_->fail(database_not_connected_text());
     return true;
 }
 
@@ -248,7 +249,7 @@ bool RecordSet::open(const QString& source, int kind, const SqlValues& values) {
     if (!close()) return false;
     State& s = *state_;
     s.error.clear();
-    if (!s.db()) return s.fail(QStringLiteral("record set has no connection"));
+    if (!s.db()) return s.fail(QStringLiteral("记录集没有连接数据库"));
     if (kind == kTable) {
         s.table = source.trimmed();
         s.select = QStringLiteral("select rowid AS ") + kRowIdColumn +
@@ -341,7 +342,7 @@ bool RecordSet::find(const QString& column, const QVariant& value) {
 
 bool RecordSet::filter(const QString& criteria, const SqlValues& values) {
     State& s = *state_;
-    if (!s.open) return s.fail(QStringLiteral("record set is not open"));
+    if (!s.open) return s.fail(QStringLiteral("记录集没有打开"));
     if (!s.save()) return false;
     if (criteria.trimmed().isEmpty()) return s.load(s.select, s.select_values, s.has_row_id, false);
     SqlValues all = s.select_values;
@@ -378,9 +379,9 @@ QStringList RecordSet::field_names() const { return state_->names; }
 bool RecordSet::write_field(const QString& name, const QVariant& value) {
     State& s = *state_;
     const int c = s.column(name);
-    if (!s.has_row()) return s.fail(QStringLiteral("no current row"));
-    if (s.table.isEmpty()) return s.fail(QStringLiteral("these rows cannot be edited"));
-    if (c < 0) return s.fail(QStringLiteral("no field named ") + name);
+    if (!s.has_row()) return s.fail(QStringLiteral("没有当前记录"));
+    if (s.table.isEmpty()) return s.fail(QStringLiteral("这些记录不能修改"));
+    if (c < 0) return s.fail(QStringLiteral("没有名为“%1”的字段").arg(name));
     s.pending[c] = value;
     s.save_reported_failed = false;  // this value has not been tried yet
     return true;
@@ -389,7 +390,7 @@ bool RecordSet::write_field(const QString& name, const QVariant& value) {
 bool RecordSet::add_row() {
     State& s = *state_;
     if (!s.open || s.table.isEmpty())
-        return s.fail(QStringLiteral("rows cannot be added to this record set"));
+        return s.fail(QStringLiteral("这个记录集不能添加记录"));
     if (!s.save()) return false;
     Row row;
     row.cells.resize(s.names.size());
@@ -407,8 +408,8 @@ bool RecordSet::has_pending_edit() const { return state_->has_edit(); }
 
 bool RecordSet::delete_row() {
     State& s = *state_;
-    if (!s.has_row()) return s.fail(QStringLiteral("no current row"));
-    if (s.table.isEmpty()) return s.fail(QStringLiteral("these rows cannot be deleted"));
+    if (!s.has_row()) return s.fail(QStringLiteral("没有当前记录"));
+    if (s.table.isEmpty()) return s.fail(QStringLiteral("这些记录不能删除"));
     if (s.adding) {
         // The row was never stored: dropping it is the whole deletion.
         s.discard_edit();

@@ -30,10 +30,13 @@ bool fail(QString& error, const QString& reason) {
 bool is_put(MemberAccess a) { return a == MemberAccess::put; }
 bool is_get(MemberAccess a) { return a == MemberAccess::get; }
 
+// The longest sheet name a workbook file may hold.
+constexpr int kMaxSheetNameLength = 31;
+
 bool valid_sheet_name(const QString& name, const WorkbookData& book, const SheetData* self,
                       QString& error) {
     static const QString forbidden = QStringLiteral("[]:*?/\\");
-    if (name.trimmed().isEmpty() || name.size() > 31)
+    if (name.trimmed().isEmpty() || name.size() > kMaxSheetNameLength)
         return fail(error, QStringLiteral("工作表名称须为1到31个字符"));
     for (QChar ch : name)
         if (forbidden.contains(ch)) return fail(error, QStringLiteral("工作表名称不能含有 []:*?/\\"));
@@ -285,15 +288,7 @@ private:
         SheetPtr moving = sheet_;
         if (copy) {
             moving = std::make_shared<SheetData>(*sheet_);
-            const QString stem = sheet_->sheet.name + QStringLiteral(" (");
-            for (int n = 2;; ++n) {
-                const QString name = stem + QString::number(n) + u')';
-                QString ignored;
-                if (valid_sheet_name(name, *book_, nullptr, ignored)) {
-                    moving->sheet.name = name.left(31);
-                    break;
-                }
-            }
+            if (!copy_name(moving->sheet.name, error)) return false;
         } else {
             book_->sheets.erase(book_->sheets.begin() + book_->index_of(sheet_.get()));
         }
@@ -306,6 +301,23 @@ private:
         book_->saved = false;
         result = true;
         return true;
+    }
+
+    // "名称 (2)", "名称 (3)" ...: the first that no sheet has. A long name is cut before its
+    // number, as spreadsheet programs do, so that every candidate fits the length limit; among
+    // sheets + 1 numbers one is always free.
+    bool copy_name(QString& name, QString& error) const {
+        const int sheets = int(book_->sheets.size());
+        for (int n = 2; n <= sheets + 2; ++n) {
+            const QString number = QStringLiteral(" (%1)").arg(n);
+            const QString candidate = sheet_->sheet.name.left(kMaxSheetNameLength - number.size()) + number;
+            QString ignored;
+            if (valid_sheet_name(candidate, *book_, nullptr, ignored)) {
+                name = candidate;
+                return true;
+            }
+        }
+        return fail(error, QStringLiteral("无法为工作表“%1”的副本取名").arg(sheet_->sheet.name));
     }
 
     AppPtr app_;

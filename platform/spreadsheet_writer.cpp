@@ -10,11 +10,34 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 #include <xlsxwriter.h>
 
+#include "platform/system_errors.h"
+
 namespace korvelin {
+
+namespace {
+
+// The writer library's failures, in words for the operator; its own English text only where no
+// kind fits.
+QString writer_error_text(lxw_error error) {
+    switch (error) {
+        case LXW_ERROR_MEMORY_MALLOC_FAILED: return QStringLiteral("内存不足");
+        case LXW_ERROR_CREATING_XLSX_FILE: return QStringLiteral("无法建立表格文件");
+        case LXW_ERROR_CREATING_TMPFILE: return QStringLiteral("无法建立临时文件");
+        case LXW_ERROR_READING_TMPFILE: return QStringLiteral("无法读取临时文件");
+        case LXW_ERROR_ZIP_FILE_OPERATION:
+        case LXW_ERROR_ZIP_PARAMETER_ERROR:
+        case LXW_ERROR_ZIP_BAD_ZIP_FILE:
+        case LXW_ERROR_ZIP_INTERNAL_ERROR:
+        case LXW_ERROR_ZIP_FILE_ADD:
+        case LXW_ERROR_ZIP_CLOSE: return QStringLiteral("写入压缩文件出错（磁盘可能已满）");
+        default: return QStringLiteral("表格写入错误：") + QString::fromUtf8(lxw_strerror(error));
+    }
+}
+
+}  // namespace
 
 SpreadsheetWriter::SpreadsheetWriter() = default;
 SpreadsheetWriter::~SpreadsheetWriter() = default;
@@ -109,11 +132,13 @@ bool SpreadsheetWriter::write_file(const std::string& file_name) {
     options.use_zip64 = LXW_TRUE;  // large lists stay readable past the 4 GB zip limits
     lxw_workbook* book = workbook_new_opt(file_name.c_str(), &options);
     if (!book) return fail(QStringLiteral("无法创建工作簿文件"));
-    lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
+    const std::string sheet_name = sheet_name_.toStdString();
+    lxw_worksheet* sheet = workbook_add_worksheet(book, sheet_name_.isNull() ? nullptr : sheet_name.c_str());
     lxw_format* text_format = workbook_add_format(book);
     if (!sheet || !text_format) {
         workbook_close(book);
-        return fail(QStringLiteral("无法创建工作表"));
+        return fail(sheet_name_.isNull() ? QStringLiteral("无法创建工作表")
+                                         : QStringLiteral("无法创建名为“%1”的工作表").arg(sheet_name_));
     }
     format_set_num_format(text_format, "@");
     for (const Cell& cell : cells_) {
@@ -127,23 +152,33 @@ bool SpreadsheetWriter::write_file(const std::string& file_name) {
             return fail(QStringLiteral("写入第%1行第%2列失败：%3")
                             .arg(cell.row + 1)
                             .arg(cell.column + 1)
-                            .arg(QString::fromUtf8(lxw_strerror(error))));
+                            .arg(writer_error_text(error)));
         }
     }
     const lxw_error closed = workbook_close(book);
     if (closed != LXW_NO_ERROR) {
-        QString reason = QString::fromUtf8(lxw_strerror(closed));
+        QString reason = writer_error_text(closed);
         if (closed == LXW_ERROR_CREATING_XLSX_FILE || closed == LXW_ERROR_CREATING_TMPFILE)
-            reason += QStringLiteral("（%1）").arg(QString::fromLocal8Bit(std::strerror(errno)));
+            reason += QStringLiteral("（%1）").arg(system_error_text(errno));
         return fail(QStringLiteral("保存工作簿失败：") + reason);
     }
     return true;
+}
+
+// What spreadsheet programs accept as a sheet's name: 1 to 31 characters, none of []:*?/\,
+// not beginning or ending with an apostrophe.
+static bool valid_sheet_name(const QString& name) {
+    static const QString forbidden = QStringLiteral("[]:*?/\\");
+    if (name.isEmpty() || name.size() > 31 || name.startsWith(u'\'') || name.endsWith(u'\'')) return false;
+    return std::none_of(name.begin(), name.end(), [](QChar c) { return forbidden.contains(c); });
 }
 
 bool SpreadsheetWriter::save_as(const QString& path) {
     last_error_.clear();
     if (refused_cell_)
         return fail(QStringLiteral("有单元格未能写入，工作簿没有保存"));
+    if (!sheet_name_.isNull() && !valid_sheet_name(sheet_name_))
+        return fail(QStringLiteral("工作表名称“%1”无效：须为1到31个字符，不能含有 []:*?/\\").arg(sheet_name_));
     if (path.isEmpty()) return fail(QStringLiteral("没有给出文件名"));
     const QFileInfo target(path);
     if (target.isDir()) return fail(QStringLiteral("%1 是一个文件夹").arg(path));
@@ -156,7 +191,7 @@ bool SpreadsheetWriter::save_as(const QString& path) {
                              QStringLiteral(".XXXXXX"));
     if (!temporary.open())
         return fail(QStringLiteral("无法在 %1 中写入文件：%2")
-                        .arg(target.absolutePath(), temporary.errorString()));
+                        .arg(target.absolutePath(), file_error_text(temporary)));
     const QString temporary_name = temporary.fileName();
     temporary.close();
     const std::string temporary_file = QFile::encodeName(temporary_name).toStdString();
@@ -177,7 +212,7 @@ bool SpreadsheetWriter::save_as(const QString& path) {
     ::chmod(temporary_file.c_str(), mode);
     if (std::rename(temporary_file.c_str(), target_file.c_str()) != 0)
         return fail(QStringLiteral("无法保存为 %1：%2")
-                        .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+                        .arg(path, system_error_text(errno)));
     temporary.setAutoRemove(false);
     return true;
 }

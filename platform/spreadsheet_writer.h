@@ -46,6 +46,11 @@ public:
     // The same by cell name: column letters and a 1-based row, any case ("a1", "O5", "AA10").
     bool set_text_at(const QString& cell_name, const QString& text);
 
+    // The name of the sheet; without one it is the writer library's default ("Sheet1"). A name
+    // the file cannot hold (empty, over 31 characters, one of []:*?/\, an apostrophe at either
+    // end) makes save_as() fail.
+    void set_sheet_name(const QString& name) { sheet_name_ = name; }
+
     // Writes the workbook to path (see above). False with last_error() on any failure.
     bool save_as(const QString& path);
 
@@ -68,6 +73,7 @@ private:
     bool write_file(const std::string& file_name);
 
     std::vector<Cell> cells_;
+    QString sheet_name_;
     bool refused_cell_ = false;
     QString last_error_;
 };

@@ -3,6 +3,7 @@
 #include <sqlcipher/sqlite3.h>
 
 #include "platform/database_connection.h"
+#include "platform/database_errors.h"
 #include "platform/sql_dialect.h"
 
 namespace korvelin {
@@ -58,9 +59,14 @@ void SqliteStatement::set_error(const QString& message) {
     if (report_failures_ && connection_) connection_->statement_failed(message);
 }
 
+void SqliteStatement::set_engine_error() {
+    error_code_ = sqlite3_extended_errcode(db_);
+    set_error(database_failure_text(db_));
+}
+
 void SqliteStatement::prepare(const QString& text, const SqlValues& given) {
     if (!db_) {
-        set_error(QStringLiteral("database not connected"));
+        set_error(database_not_connected_text());
         return;
     }
     QString statement = to_sqlite_statement(text);
@@ -77,15 +83,15 @@ void SqliteStatement::prepare(const QString& text, const SqlValues& given) {
         if (sqlite3_prepare_v2(db_, utf8.constData(), int(utf8.size()), &stmt_, &tail) !=
             SQLITE_OK) {
             stmt_ = nullptr;
-            set_error(text_of(sqlite3_errmsg(db_)));
+            set_engine_error();
             return;
         }
         if (!stmt_) {
-            set_error(QStringLiteral("empty statement"));
+            set_error(QStringLiteral("数据库语句是空的"));
             return;
         }
         if (tail && QByteArray(tail).trimmed().size() > 0 && QByteArray(tail).trimmed() != ";") {
-            set_error(QStringLiteral("only one statement may be run at a time"));
+            set_error(QStringLiteral("一次只能执行一条数据库语句"));
             return;
         }
         if (connection_ && !sqlite3_stmt_readonly(stmt_)) {
@@ -101,7 +107,7 @@ void SqliteStatement::prepare(const QString& text, const SqlValues& given) {
                 if (sqlite3_prepare_v2(db_, utf8.constData(), int(utf8.size()), &stmt_, nullptr) !=
                     SQLITE_OK) {
                     stmt_ = nullptr;
-                    set_error(text_of(sqlite3_errmsg(db_)));
+                    set_engine_error();
                     return;
                 }
             }
@@ -111,14 +117,14 @@ void SqliteStatement::prepare(const QString& text, const SqlValues& given) {
     }
     const int markers = sqlite3_bind_parameter_count(stmt_);
     if (markers != values.size()) {
-        set_error(QStringLiteral("statement has %1 value markers but %2 values were given")
+        set_error(QStringLiteral("数据库语句有%1个值的位置，却给了%2个值")
                       .arg(markers)
                       .arg(values.size()));
         return;
     }
     for (int i = 0; i < values.size(); ++i) {
         if (bind_one(stmt_, i + 1, values[i]) != SQLITE_OK) {
-            set_error(text_of(sqlite3_errmsg(db_)));
+            set_engine_error();
             return;
         }
     }
@@ -139,7 +145,7 @@ SqliteStatement::StepResult SqliteStatement::step() {
     const int rc = sqlite3_step(stmt_);
     if (rc == SQLITE_ROW) return kRow;
     if (rc == SQLITE_DONE) return kDone;
-    set_error(text_of(sqlite3_errmsg(db_)));
+    set_engine_error();
     return kError;
 }
 

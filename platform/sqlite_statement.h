@@ -37,7 +37,10 @@ public:
     SqliteStatement& operator=(const SqliteStatement&) = delete;
 
     bool ok() const { return stmt_ != nullptr && error_.isEmpty(); }
+    // Why the statement failed, in words for the operator (platform/database_errors.h).
     QString error() const { return error_; }
+    // The engine's (extended) result code of the failure; 0 when the engine did not fail.
+    int error_code() const { return error_code_; }
 
     StepResult step();
     // Steps to the end; true when every step succeeded.
@@ -54,6 +57,7 @@ public:
 private:
     void prepare(const QString& text, const SqlValues& values);
     void set_error(const QString& message);
+    void set_engine_error();  // from the engine's own result of the last call on db_
 
     sqlite3* db_ = nullptr;
     DatabaseConnection* connection_ = nullptr;
@@ -63,6 +67,7 @@ private:
     bool report_failures_ = false;
     sqlite3_stmt* stmt_ = nullptr;
     QString error_;
+    int error_code_ = 0;
 };
 
 }  // namespace korvelin

@@ -4,10 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
+
+#include <functional>
 
 #include "common/excel_automation.h"
 #include "platform/automation.h"
+#include "support/xlsx_contents.h"
 
 namespace korvelin::testing {
 namespace {
@@ -99,6 +104,25 @@ TEST_F(ExcelAutomationMethodsTest, SheetsAreAddedRenamedCopiedMovedAndDeleted) {
     EXPECT_TRUE(list.isEmpty());
 }
 
+// A copy is named "<name> (2)", "<name> (3)" ...; a name too long for that is cut before the
+// number, since a sheet name holds at most 31 characters.
+TEST_F(ExcelAutomationMethodsTest, CopiesOfLongSheetNamesAreCutToFit) {
+    for (int length : {27, 28, 29, 30, 31}) {
+        SCOPED_TRACE(length);
+        ExcelAutomation book;
+        ASSERT_TRUE(book.start_excel());
+        book.new_workbook();
+        const QString name = QStringLiteral("土").repeated(length);
+        const QString stem = QStringLiteral("土").repeated(std::min(length, 27));
+        ASSERT_TRUE(book.rename_sheet(1, std::nullopt, name));
+        EXPECT_TRUE(book.copy_sheet(name, 0, false));
+        EXPECT_TRUE(book.copy_sheet(name, 0, false));
+        QStringList names;
+        book.list_sheet_names(names);
+        EXPECT_EQ(names, (QStringList{name, stem + " (2)", stem + " (3)"}));
+    }
+}
+
 TEST_F(ExcelAutomationMethodsTest, CellsFormulasAndUsedRange) {
     excel.write_cell("C3", "1");
     EXPECT_TRUE(excel.write_sheet_cell(1, 5, 4, "尾"));
@@ -157,7 +181,24 @@ TEST_F(ExcelAutomationMethodsTest, FormatsAndHiddenParts) {
     ObjectRef left = automation::get_object(
         automation::get_object(automation::get_object(app, "Range", {"B2"}), "Borders"), "Item", {7});
     EXPECT_EQ(automation::get_number(left, "LineStyle"), 1);
-    excel.set_page_header(QString("页眉"), 3);  // no such position: nothing is written
+}
+
+// The model has no page setup: every header written is refused with a reason, so a position
+// that writes nothing is the one that leaves no failure behind.
+TEST_F(ExcelAutomationMethodsTest, PageHeaderOnlyAtTheThreePositions) {
+    for (int position : {-1, 3}) {
+        SCOPED_TRACE(position);
+        ASSERT_EQ(excel.read_cell("A1"), "");
+        ASSERT_EQ(automation::last_error(), "");
+        excel.set_page_header(QString("页眉"), position);
+        EXPECT_EQ(automation::last_error(), "");  // no such position: nothing is written
+    }
+    for (int position : {0, 1, 2}) {
+        SCOPED_TRACE(position);
+        ASSERT_EQ(excel.read_cell("A1"), "");
+        excel.set_page_header(QString("页眉"), position);
+        EXPECT_FALSE(automation::last_error().isEmpty());
+    }
 }
 
 TEST_F(ExcelAutomationMethodsTest, SavedWorkbookReadsBackAndWhatCannotBeSavedIsRefused) {
@@ -187,6 +228,46 @@ TEST_F(ExcelAutomationMethodsTest, SavedWorkbookReadsBackAndWhatCannotBeSavedIsR
     EXPECT_FALSE(automation::last_error().isEmpty());
     excel.save_workbook_as(dir.filePath("不是表格.txt"));
     EXPECT_FALSE(automation::last_error().isEmpty());
+}
+
+TEST_F(ExcelAutomationMethodsTest, SaveAsKeepsTheSheetsOwnName) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("土壤.xlsx");
+    excel.write_cell("A1", "身份证");
+    ASSERT_TRUE(excel.rename_sheet(1, std::nullopt, "土壤资料"));
+    excel.save_workbook_as(path);
+    ASSERT_EQ(automation::last_error(), "");
+    const XlsxContents saved = read_xlsx(path);
+    ASSERT_TRUE(saved.ok) << saved.error.toStdString();
+    EXPECT_EQ(saved.sheet_names, QStringList{"土壤资料"});
+    EXPECT_EQ(saved.text("A1"), "身份证");
+}
+
+// What the file cannot hold is refused with its reason, and no file is written.
+TEST(ExcelAutomationSaveAs, WhatTheFileCannotKeepIsRefusedAndNothingWritten) {
+    const std::pair<const char*, std::function<void(ExcelAutomation&)>> cases[] = {
+        {"sheet protection", [](ExcelAutomation& e) { ASSERT_TRUE(e.protect_sheet("口令")); }},
+        {"an added empty sheet", [](ExcelAutomation& e) { ASSERT_NE(e.add_sheet(), nullptr); }},
+        {"a second sheet with content",
+         [](ExcelAutomation& e) {
+             ASSERT_NE(e.add_sheet(), nullptr);
+             e.write_cell("B2", "尿素");
+         }},
+    };
+    for (const auto& [what, change] : cases) {
+        SCOPED_TRACE(what);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("导出.xlsx");
+        ExcelAutomation excel;
+        ASSERT_TRUE(excel.start_excel());
+        excel.new_workbook();
+        excel.write_cell("A1", "身份证");
+        change(excel);
+        excel.save_workbook_as(path);
+        EXPECT_FALSE(automation::last_error().isEmpty());
+        EXPECT_FALSE(QFile::exists(path));
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
+    }
 }
 
 TEST(ExcelAutomationColumnLetters, AsTheShopCountsThem) {

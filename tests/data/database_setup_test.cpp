@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QRegularExpression>
 
 #include "data/crop_pictures.h"
 #include "data/database_files.h"
@@ -89,6 +90,9 @@ TEST(DatabaseSetup, BadSeedFolderFailsWithAMessageAndCreatesNothing) {
         EXPECT_FALSE(create_missing_databases(target.path(), seed, &messages)) << c.name;
         ASSERT_FALSE(messages.isEmpty()) << c.name;
         EXPECT_TRUE(messages.last().contains(QString::fromUtf8(c.file))) << qPrintable(messages.last());
+        QString reason = messages.last();  // Chinese, apart from the file's name
+        reason.remove(file);
+        EXPECT_FALSE(reason.contains(QRegularExpression(QStringLiteral("[A-Za-z]")))) << qPrintable(messages.last());
         EXPECT_TRUE(QDir(target.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty())
             << c.name;
     }

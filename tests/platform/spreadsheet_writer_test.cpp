@@ -4,6 +4,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "platform/spreadsheet_writer.h"
@@ -142,14 +144,41 @@ TEST_F(SpreadsheetWriterTest, CellsOutsideTheSheetAreRefused) {
 TEST_F(SpreadsheetWriterTest, UnwritablePlacesFailWithAReasonAndLeaveNothingBehind) {
     const QString places[] = {dir_.filePath("没有的文件夹/a.xlsx"), dir_.path(), QString(),
                               QStringLiteral("/proc/肥料.xlsx")};
+    static const QRegularExpression latin(QStringLiteral("[A-Za-z]"));
     for (const QString& place : places) {
         SCOPED_TRACE(place.toStdString());
         SpreadsheetWriter book;
         ASSERT_TRUE(book.set_text(0, 0, "x"));
         EXPECT_FALSE(book.save_as(place));
         EXPECT_FALSE(book.last_error().isEmpty());
+        // The reason is the operator's: Chinese, apart from the names of the places.
+        QString reason = book.last_error();
+        for (const QString& name : {QFileInfo(place).absoluteFilePath(), QFileInfo(place).absolutePath(), place})
+            if (!name.isEmpty()) reason.remove(name);
+        EXPECT_FALSE(reason.contains(latin)) << book.last_error().toStdString();
     }
     EXPECT_TRUE(entries().isEmpty());
+}
+
+TEST_F(SpreadsheetWriterTest, TheSheetKeepsTheNameGivenAndANameNoFileCanHoldIsRefused) {
+    {
+        SpreadsheetWriter book;
+        ASSERT_TRUE(book.set_text(0, 0, "x"));
+        ASSERT_TRUE(book.save_as(path()));
+        EXPECT_EQ(read_xlsx(path()).sheet_names, QStringList{"Sheet1"});
+    }
+    SpreadsheetWriter book;
+    ASSERT_TRUE(book.set_text(0, 0, "x"));
+    book.set_sheet_name(QStringLiteral("土壤资料"));
+    ASSERT_TRUE(book.save_as(path())) << book.last_error().toStdString();
+    EXPECT_EQ(read_xlsx(path()).sheet_names, QStringList{"土壤资料"});
+    for (const QString& name : {QString(""), QStringLiteral("土壤/资料"), QStringLiteral("土").repeated(32)}) {
+        SCOPED_TRACE(name.toStdString());
+        book.set_sheet_name(name);
+        EXPECT_FALSE(book.save_as(path("另一个.xlsx")));
+        EXPECT_FALSE(book.last_error().isEmpty());
+    }
+    EXPECT_EQ(entries(), QStringList{QFileInfo(path()).fileName()});
 }
 
 TEST_F(SpreadsheetWriterTest, SavingReplacesAnEarlierFileWhole) {

@@ -56,6 +56,10 @@ XlsxContents read_xlsx(const QString& path) {
             out.error = QStringLiteral("no sheet");
             return out;
         }
+        for (std::size_t i = 0; i < doc.get_sheet_count(); ++i) {
+            const std::string_view name = doc.get_sheet_name(ss::sheet_t(i));
+            out.sheet_names << QString::fromUtf8(name.data(), qsizetype(name.size()));
+        }
         const ss::sheet* sheet = doc.get_sheet(0);
         const ss::styles& styles = doc.get_styles();
         const ixion::abs_range_t used = sheet->get_data_range();

@@ -7,6 +7,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QTest>
 
@@ -221,6 +222,48 @@ TEST_F(RestoreWindowTest, CancelStillEndsTheProgramWithTheDatabaseUnchanged) {
     EXPECT_EQ(file_digest(folder.sales_database()), before);
     EXPECT_EQ(exit_codes, std::vector<int>{0});
 }
+
+// Another program (a second copy of the shop program, a backup tool) holds the database with a
+// write of its own under way: the file is busy, not damaged. Replacing it would leave that
+// program writing into a file nobody reads any more, so the restore waits a little, then refuses
+// and touches nothing; the other program's work is kept. The holder either keeps everyone out
+// ("begin exclusive") or lets others read but not write ("begin immediate").
+class RestoreBesideAHolderTest : public RestoreWindowTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(RestoreBesideAHolderTest, DatabaseHeldByAnotherProgramIsLeftAsItWasAndTheRestoreFails) {
+    add_farmer(QStringLiteral("王五"));
+    make_backup(QStringLiteral("2024-3-8.mdb"));
+    add_farmer(QStringLiteral("赵六"));
+    const QString live = folder.sales_database();
+    const QDir database_folder = QFileInfo(live).dir();
+    DatabaseConnection holder;
+    ASSERT_TRUE(holder.connect(live, kDatabasePassword));
+    ASSERT_TRUE(holder.execute(QString::fromUtf8(GetParam())));
+    ASSERT_TRUE(holder.execute(QStringLiteral("insert into nhzl (xingming) values (?)"), {QStringLiteral("孙七")}));
+    const QStringList files_before = database_folder.entryList(QDir::Files);
+    ASSERT_TRUE(files_before.contains(QFileInfo(live).fileName() + QStringLiteral("-journal")));
+    const QByteArray bytes_before = file_digest(live);
+
+    restore(QStringLiteral("2024-3-8.mdb"), answer_ok);
+
+    EXPECT_EQ(dialogs.message_texts(),
+              (QStringList{"是否恢复到2024-3-8数据库？此操作无法回退！", "数据库恢复失败：数据库正被其他程序使用",
+                           "数据库已准备完毕，请重新打开软件操作！"}));
+    EXPECT_EQ(exit_codes, std::vector<int>{0});
+    EXPECT_EQ(file_digest(live), bytes_before);
+    EXPECT_EQ(database_folder.entryList(QDir::Files), files_before);
+    EXPECT_FALSE(QFile::exists(pre_restore_copy_path(live)));
+    // The other program's write is stored in the file everyone uses, and nothing is left beside it.
+    ASSERT_TRUE(holder.execute(QStringLiteral("commit")));
+    holder.disconnect();
+    EXPECT_EQ(farmer_names(live), "王五,赵六,孙七");
+    QStringList files_after = files_before;
+    files_after.removeAll(QFileInfo(live).fileName() + QStringLiteral("-journal"));
+    EXPECT_EQ(database_folder.entryList(QDir::Files), files_after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Locks, RestoreBesideAHolderTest, ::testing::Values("begin exclusive", "begin immediate"),
+                         [](const auto& info) { return std::string(info.index == 0 ? "Exclusive" : "Immediate"); });
 
 TEST_F(RestoreWindowTest, DamagedDatabaseInUseIsReplacedAndItsBytesKept) {
     add_farmer(QStringLiteral("王五"));

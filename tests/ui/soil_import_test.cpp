@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
@@ -183,6 +184,36 @@ TEST_F(SoilImportTest, OneRefusedRowStoresNothingAndNamesTheRow) {
         << dialogs.last_text().toStdString();
     EXPECT_TRUE(imported().empty());
     EXPECT_FALSE(window->busy());
+}
+
+// Why an import stored nothing is told in Chinese, also when the reason is the database's.
+TEST_F(SoilImportTest, ADatabaseThatCannotBeWrittenIsToldInChinese) {
+    const QString path = dir.filePath("土壤.xlsx");
+    ASSERT_TRUE(write_soil_xlsx(path, 3));
+    static const QRegularExpression latin(QStringLiteral("[A-Za-z]"));
+    {
+        SCOPED_TRACE("held by another program");
+        choose(path);
+        DatabaseConnection holder;
+        ASSERT_TRUE(holder.connect(folder.sales_database(), kDatabasePassword));
+        ASSERT_TRUE(holder.execute(QStringLiteral("begin exclusive")));
+        import();
+        EXPECT_EQ(dialogs.last_text(), "导入失败，没有导入任何资料：数据库正被其他程序使用");
+        EXPECT_FALSE(dialogs.last_text().contains(latin));
+    }
+    EXPECT_TRUE(imported().empty());
+    {
+        SCOPED_TRACE("no connection: the database was missing when the window opened");
+        WindowManager::instance().close_all_windows_now();
+        ASSERT_TRUE(QFile::rename(folder.sales_database(), folder.sales_database() + ".moved"));
+        window = open_settings_window(nullptr, SettingsWindow::import_page);
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(dialogs.last_text(), "连接access数据库失败，请认真检查！");
+        choose(path);
+        import();
+        EXPECT_EQ(dialogs.last_text(), "导入失败，没有导入任何资料：数据库没有连接");
+        EXPECT_FALSE(dialogs.last_text().contains(latin));
+    }
 }
 
 }  // namespace
