@@ -70,8 +70,9 @@ bool read_spreadsheet_file(const QString& path, SpreadsheetBook& book, QString& 
         ok = read_checked(path, book, error);
     } catch (const std::bad_alloc&) {
         error = QStringLiteral("文件过大，内存不足");
-    } catch (const std::exception& e) {
-        error = QStringLiteral("文件已损坏：") + QString::fromUtf8(e.what());
+    } catch (const std::exception&) {
+        // Library reasons are English; what reaches the window is Chinese.
+        error = QStringLiteral("文件已损坏");
     } catch (...) {
         error = QStringLiteral("文件已损坏");
     }

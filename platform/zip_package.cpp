@@ -73,9 +73,11 @@ bool ZipPackage::open(const QByteArray& bytes, qint64 unpacked_limit, QString& e
             reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()));
         archive_ = std::make_unique<orcus::zip_archive>(stream_.get());
         archive_->load();
-    } catch (const std::exception& e) {
+    } catch (const std::exception&) {
+        // The zip library's reason is English and names its own internals: the operator learns
+        // only what it means for the file.
         archive_.reset();
-        error = QStringLiteral("文件已损坏：") + QString::fromUtf8(e.what());
+        error = QStringLiteral("文件已损坏：压缩内容无法读取");
         return false;
     }
     return true;

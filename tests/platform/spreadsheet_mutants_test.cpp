@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <ostream>
@@ -14,6 +15,7 @@
 #include "child_process.h"
 #include "platform/spreadsheet_book.h"
 #include "platform/spreadsheet_file.h"
+#include "platform/ui_setup.h"
 #include "spreadsheet_mutator.h"
 #include "support/soil_spreadsheet.h"
 
@@ -49,6 +51,12 @@ TEST_P(SpreadsheetMutants, EveryDamagedCopyIsReadOrRefusedWithAReason) {
 
     const ChildRun run = run_in_child(
         [&](ChildPipe& out) {
+            // As in the program: Qt's own reasons (the XML reader's) come in Chinese.
+            install_chinese_translation();
+            // The operator reads the reason: no library's English may reach it. Names quoted from
+            // the file itself (“...”) and the word Excel may stand in a Chinese reason.
+            const QRegularExpression quoted(QStringLiteral("“[^”]*”"));
+            const QRegularExpression english(QStringLiteral("[A-Za-z]{4,}"));
             int reads = 0, refusals = 0;
             for (size_t f = 0; f < originals.size(); ++f) {
                 SpreadsheetMutator mutator(originals[f], kSeed + quint32(f));
@@ -68,6 +76,7 @@ TEST_P(SpreadsheetMutants, EveryDamagedCopyIsReadOrRefusedWithAReason) {
                     QString error;
                     if (read_spreadsheet_file(path, book, error)) ++reads;
                     else if (error.isEmpty()) out.write("silent " + name + '\n');
+                    else if (QString(error).remove(quoted).remove(QStringLiteral("Excel")).contains(english)) out.write("english " + name + ": " + error.toUtf8() + '\n');
                     else ++refusals;
                 }
             }
