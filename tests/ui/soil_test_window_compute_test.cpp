@@ -13,6 +13,7 @@
 #include "formula/irrigation_dialog.h"
 #include "platform/dialog_combo_box.h"
 #include "platform/picture_button.h"
+#include "support/typing.h"
 #include "soil_test_window_fixture.h"
 #include "support/modal_helper.h"
 
@@ -178,7 +179,7 @@ TEST_F(SoilTestWindowTest, ANewFarmersNameOrPlotNameChangedTakesTheNeedAway) {
         fill_new_farmer();
         ASSERT_EQ(text(notice_of([&] { press_compute(); })), text(kNone));
         ASSERT_TRUE(choose_formula_enabled());
-        type_keys(box(edited), QStringLiteral("甲"));
+        type_text(box(edited), QStringLiteral("甲"));
         EXPECT_EQ(result_texts(), kNoNeed);
         EXPECT_FALSE(choose_formula_enabled());
         WindowManager::instance().close_all_windows_now();

@@ -1,6 +1,5 @@
 #include "soil_test_window_fixture.h"
 
-#include <QInputMethodEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -10,6 +9,7 @@
 #include "common/window_geometry.h"
 #include "platform/picture_button.h"
 #include "support/modal_helper.h"
+#include "support/typing.h"
 
 namespace korvelin::testing {
 
@@ -100,20 +100,7 @@ void SoilTestWindowTest::retype(const char* name, const QString& text) {
     if (text.isEmpty())
         QTest::keyClick(edit, Qt::Key_Delete);
     else
-        type_keys(edit, text);
-}
-
-void SoilTestWindowTest::type_keys(QLineEdit* edit, const QString& text) {
-    // Latin text comes from the keys; Chinese from the input method, one committed character at a time.
-    for (const QChar c : text) {
-        if (c.unicode() < 0x80) {
-            QTest::keyClick(edit, c.toLatin1());
-        } else {
-            QInputMethodEvent commit;
-            commit.setCommitString(QString(c));
-            QCoreApplication::sendEvent(edit, &commit);
-        }
-    }
+        type_text(edit, text);
 }
 
 std::string SoilTestWindowTest::result_texts() {

@@ -50,7 +50,6 @@ public:
     // Replaces the box's text from the keyboard, as the operator does (select all, then type or
     // delete), so validators and limits apply.
     void retype(const char* name, const QString& text);
-    static void type_keys(QLineEdit* edit, const QString& text);
     // The four result boxes' texts joined by "|", and whether 选择肥料配方 can be pressed.
     std::string result_texts();
     bool choose_formula_enabled();
