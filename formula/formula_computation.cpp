@@ -2,12 +2,14 @@
 
 #include <array>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <vector>
 
 #include "conventions/text_conventions.h"
 #include "common/value_lookups.h"
 #include "data/database_files.h"
+#include "formula/engine/bill_grid.h"
 #include "formula/engine/formula_engine.h"
 #include "formula/soil_test_rules.h"
 
@@ -27,8 +29,11 @@ std::string cell(int row, int column) {
         .toStdString();
 }
 
-// A value the bill could not be right with: infinite, undefined or below zero.
-bool invalid(double value) { return !std::isfinite(value) || value < -kTolerance; }
+// A value the bill could not be right with: below zero, or no single-precision number (money,
+// weights and bags are single-precision figures; one beyond that range reads 0 in the totals).
+bool invalid(double value) {
+    return !(std::fabs(value) <= std::numeric_limits<float>::max()) || value < -kTolerance;
+}
 
 bool any_invalid_amount(const FormulaOutcome& out) {
     const FormulaAmounts& a = out.amounts;
@@ -41,12 +46,20 @@ bool any_invalid_amount(const FormulaOutcome& out) {
     return false;
 }
 
+// Weights, bags and the amounts due and charged of every line, and the totals of the bill grid.
 bool any_invalid_line(const FormulaBill& bill) {
     for (int i = 0; i < bill.bill_line_count; ++i) {
         if (invalid(text_to_number(bill.bill_weights[i])) ||
             invalid(text_to_number(bill.bill_bag_counts[i])))
             return true;
     }
+    const std::vector<BillGridRow> rows = bill_grid_rows(bill);
+    for (const int column : {kBillDueColumn, kBillChargedColumn}) {
+        for (const BillGridRow& row : rows)
+            if (invalid(text_to_number(row[static_cast<std::size_t>(column)]))) return true;
+    }
+    for (const int column : {kBillBagsColumn, kBillWeightColumn, kBillDueColumn, kBillChargedColumn})
+        if (invalid(sum_grid_column(rows, column))) return true;
     return false;
 }
 

@@ -51,11 +51,11 @@ BillGridRow bill_totals_row(const std::vector<BillGridRow>& rows) {
     return {"",
             "合计",
             "——",
-            grid_total_text(sum_grid_column(rows, 3)),
-            grid_total_text(sum_grid_column(rows, 4)),
+            grid_total_text(sum_grid_column(rows, kBillBagsColumn)),
+            grid_total_text(sum_grid_column(rows, kBillWeightColumn)),
             "——",
-            grid_total_text(sum_grid_column(rows, 6)),
-            grid_total_text(sum_grid_column(rows, 7))};
+            grid_total_text(sum_grid_column(rows, kBillDueColumn)),
+            grid_total_text(sum_grid_column(rows, kBillChargedColumn))};
 }
 
 }  // namespace korvelin

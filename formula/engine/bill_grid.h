@@ -12,6 +12,12 @@ namespace korvelin {
 
 using BillGridRow = std::array<std::string, 8>;
 
+// The columns the totals row sums.
+inline constexpr int kBillBagsColumn = 3;
+inline constexpr int kBillWeightColumn = 4;
+inline constexpr int kBillDueColumn = 6;      // 应收
+inline constexpr int kBillChargedColumn = 7;  // 实收
+
 // round(price × weight, 0) as text, half away from zero, from the two texts.
 std::string bill_amount_text(const std::string& price, const std::string& weight);
 

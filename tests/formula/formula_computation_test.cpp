@@ -159,6 +159,34 @@ TEST(FormulaComputation, AnEmptyPriceOutsideTheValidatedSlotsStaysZero) {
     EXPECT_EQ(bill_grid_row(out.bill, 1)[7], "0");
 }
 
+// Money, weights and bags are single-precision figures: one beyond that range would show on
+// the line and read 0 in the totals, or ask for bags no shop can have.
+TEST(FormulaComputation, FiguresBeyondSinglePrecisionAreRefusedBeforeAnyBill) {
+    const struct {
+        const char* what;
+        std::function<void(FormulaSelection&)> change;
+        const char* area;
+    } cases[] = {
+        {"a price that makes the line's amount too large", [](FormulaSelection& s) { s.compound_a.price = "1e40"; }, "10"},
+        {"an area that makes weight and bags too large", [](FormulaSelection&) {}, "1e40"},
+        {"an area whose weight fits but whose amounts do not", [](FormulaSelection&) {}, "1e36"},
+        {"lines that fit but whose total does not", [](FormulaSelection& s) {
+             // 280 kg and 320 kg: 2.8e38 and 3.2e38 yuan, together beyond 3.4e38
+             s.compound_a.price = "1e36";
+             s.compound_b.off = 0;
+             s.compound_b.price = "1e36"; }, "10"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FormulaSelection s = catalogue();
+        s.compound_a.off = 0;
+        c.change(s);
+        const FormulaComputation out = compute_formula_bill(s, kNeed, c.area, fake_catalogue({}));
+        EXPECT_EQ(out.outcome, FormulaComputation::refused);
+        EXPECT_EQ(out.message.toStdString(), "  计算结果无效，请检查输入的数据");
+    }
+}
+
 TEST(FormulaComputation, ShortStockWarnsForEveryShortProductAndKeepsTheBill) {
     FormulaSelection s = catalogue();
     s.compound_a.off = 0;

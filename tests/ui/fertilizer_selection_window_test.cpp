@@ -245,6 +245,34 @@ TEST_F(FertilizerSelectionTest, APriceBelowZeroOrNoNumberInAnySlotOpensNoBill) {
     }
 }
 
+TEST_F(FertilizerSelectionTest, FiguresBeyondSinglePrecisionOpenNoWindowButTheNotice) {
+    const struct {
+        const char* what;
+        const char* price;
+        const char* area;
+    } cases[] = {{"price 1e40", "1e40", "10"}, {"area 1e40", "3.2", "1e40"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        dialogs.clear_records();
+        state().customer.plot_area = QString::fromUtf8(c.area);
+        WindowManager::instance().close_all_windows_now();
+        settle();
+        window = open<FertilizerSelectionWindow>();
+        switch_on(FormulaSlotId::compound_a);
+        type_price(FormulaSlotId::compound_a, QString::fromUtf8(c.price));
+        QString shown;
+        auto notice = when_window_opens<NoticeDialog>([&](NoticeDialog& d) {
+            shown = d.control<QLabel>(QStringLiteral("透明标签1"))->text();
+            d.close_window();
+        });
+        click(QStringLiteral("图形按钮17"));
+        EXPECT_TRUE(notice->happened());
+        EXPECT_EQ(shown.toStdString(), "  计算结果无效，请检查输入的数据");
+        EXPECT_TRUE(dialogs.messages().empty());
+        EXPECT_FALSE(is_window_open<FormulaBillWindow>());
+    }
+}
+
 TEST_F(FertilizerSelectionTest, ShortStockWarnsAndOpensNoBill) {
     set_stock(QStringLiteral("复合肥(15-15-15)"), QStringLiteral("30"));
     switch_on(FormulaSlotId::compound_a);
