@@ -167,7 +167,8 @@ TEST(FormulaComputation, FiguresBeyondSinglePrecisionAreRefusedBeforeAnyBill) {
         std::function<void(FormulaSelection&)> change;
         const char* area;
     } cases[] = {
-        {"a price that makes the line's amount too large", [](FormulaSelection& s) { s.compound_a.price = "1e40"; }, "10"},
+        {"a price that makes the line's amount too large",
+         [](FormulaSelection& s) { s.compound_a.price = "1e40"; }, "10"},
         {"an area that makes weight and bags too large", [](FormulaSelection&) {}, "1e40"},
         {"an area whose weight fits but whose amounts do not", [](FormulaSelection&) {}, "1e36"},
         {"lines that fit but whose total does not", [](FormulaSelection& s) {

@@ -106,7 +106,8 @@ TEST_F(FormulaSaleRoadTest, TheNextFarmersSoilTestBringsTheWaitingSelectionForwa
                 QStringLiteral("80"), QStringLiteral("15"), QStringLiteral("150")});
     FertilizerSelectionWindow* selection = walk_to_the_selection();
     ASSERT_NE(selection, nullptr);
-    auto first = when_window_opens<FormulaBillWindow>([](FormulaBillWindow& w) { QTest::keyClick(&w, Qt::Key_Escape); });
+    auto first = when_window_opens<FormulaBillWindow>(
+        [](FormulaBillWindow& w) { QTest::keyClick(&w, Qt::Key_Escape); });
     QTest::mouseClick(selection->control<PictureButton>(QStringLiteral("图形按钮17")), Qt::LeftButton);
     ASSERT_TRUE(first->happened());
     settle();
