@@ -67,12 +67,20 @@ struct RemainingNeed {
     float remaining_nitrogen = 0, remaining_phosphorus = 0, remaining_potassium = 0;
 };
 
+// Whom a formula bill is for: the farmer and the plot it was computed for. The bill's charge and
+// receipt name them, whoever the program-wide customer has become since (the main window gives
+// it to the next sale while the selection window waits behind).
+struct BillCustomer {
+    QString customer_name, plot_name, plot_area, crop_name;
+};
+
 // Parallel arrays, one element per bill or receipt line.
 struct BillLines {
     QStringList bill_products, bill_list_prices, bill_sale_prices, bill_weights, bill_package_sizes,
         bill_bag_counts, bill_remaining_stock;
     std::vector<float> bill_amounts_per_mu;
     int bill_line_count = 0;
+    BillCustomer bill_customer;  // of the last formula bill built
 };
 
 struct ChosenProduct {

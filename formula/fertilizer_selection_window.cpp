@@ -14,6 +14,7 @@
 #include "common/home_window.h"
 #include "formula/formula_sale_links.h"
 #include "formula/item_picker_dialog.h"
+#include "formula/receipt_printing.h"
 #include "platform/dialogs.h"
 #include "platform/dialog_combo_box.h"
 #include "platform/external_database.h"
@@ -69,6 +70,7 @@ QLineEdit* FertilizerSelectionWindow::slot_box(FormulaSlotId slot, SlotBoxRole r
 
 void FertilizerSelectionWindow::created() {
     begin_opening();
+    serve_current_customer();
     set_caption(state().shell.window_title);
     if (!connect_or_end(数据库连接1, program_folder() + state().shell.database_file,
                         kDatabasePassword, {&记录集1}, kSetConnectionFailedMessage))
@@ -176,6 +178,10 @@ void FertilizerSelectionWindow::item_chosen(FormulaSlotId slot) {
     }
 }
 
+void FertilizerSelectionWindow::serve_current_customer() {
+    served_customer_ = receipt_customer_for_formula_sale();
+}
+
 FormulaSelection FertilizerSelectionWindow::read_selection() {
     FormulaSelection selection;
     const FormulaSlots& slot_state = state().formula;
@@ -202,8 +208,9 @@ void FertilizerSelectionWindow::compute_formula() {
     const NeedValues need{program.need.nitrogen_need, program.need.phosphorus_need,
                           program.need.potassium_need};
     const FormulaComputation c = compute_formula_bill(
-        read_selection(), need, program.customer.plot_area.toStdString(), catalogue_lookups());
+        read_selection(), need, served_customer_.plot_area.toStdString(), catalogue_lookups());
     store_formula_results(c, program);
+    if (c.bill_built) program.bill.bill_customer = served_customer_;
     switch (c.outcome) {
         case FormulaComputation::refused:
             // The notice keeps the colour and size the previous notice left.

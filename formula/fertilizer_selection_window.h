@@ -10,6 +10,7 @@
 
 #include <QString>
 
+#include "common/program_state.h"
 #include "formula/engine/formula_inputs.h"
 #include "formula/formula_slot_table.h"
 #include "platform/database_connection.h"
@@ -46,6 +47,12 @@ public:
     // the rest from the boxes as they stand.
     FormulaSelection read_selection();
 
+    // The farmer and plot of the program-wide customer become the ones this window's bills are
+    // for: when it opens, and when the soil test brings it forward for a new farmer. A sale the
+    // main window starts meanwhile does not change them.
+    void serve_current_customer();
+    const BillCustomer& served_customer() const { return served_customer_; }
+
     DialogComboBox* slot_combo(FormulaSlotId slot);
     QLineEdit* slot_box(FormulaSlotId slot, SlotBoxRole role);  // nullptr when it has none
 
@@ -58,6 +65,7 @@ private:
 
     DatabaseConnection 数据库连接1;
     RecordSet 记录集1;
+    BillCustomer served_customer_;
 };
 
 }  // namespace korvelin

@@ -117,7 +117,7 @@ void FormulaBillWindow::add_bill_totals_row() {
 void FormulaBillWindow::charge_formula_sale() {
     if (message_box(kChargeQuestion, {}, MessageButtons::ok_cancel) != answer_ok) return;
     const FormulaChargeResult result =
-        charge_formula_bill(数据库连接1, 记录集1, state().bill, sale_parties());
+        charge_formula_bill(数据库连接1, 记录集1, state().bill, formula_sale_parties(state().bill));
     switch (result.outcome) {
         case FormulaChargeResult::charged:
             control<QPushButton>(QStringLiteral("按钮3"))->setEnabled(false);

@@ -39,6 +39,12 @@ SaleParties sale_parties() {
             program.shell.sale_remark};
 }
 
+SaleParties formula_sale_parties(const BillLines& bill) {
+    SaleParties parties = sale_parties();
+    parties.customer_name = bill.bill_customer.customer_name;
+    return parties;
+}
+
 SqlValues formula_sale_row_values(const BillLines& bill, int line, const QString& stock_left,
                                   const SaleParties& parties) {
     const QString blank = QStringLiteral(" ");

@@ -2,7 +2,8 @@
 // Charging a formula bill: every line takes its bags off the product's stock and leaves one
 // sales row in xsjl, all in one transaction on the caller's connection, or nothing at all.
 //
-//   FormulaChargeResult r = charge_formula_bill(数据库连接1, 记录集1, state().bill, sale_parties());
+//   FormulaChargeResult r = charge_formula_bill(数据库连接1, 记录集1, state().bill,
+//                                               formula_sale_parties(state().bill));
 //   if (r.outcome == FormulaChargeResult::charged) disable the charge button;
 //   else message_box(r.message ...);             // nothing was written
 //
@@ -29,6 +30,8 @@ struct SaleParties {
 
 // The program-wide customer, operator and remark.
 SaleParties sale_parties();
+// The farmer the bill was computed for, the operator and the remark.
+SaleParties formula_sale_parties(const BillLines& bill);
 
 inline const QString kChargeFailedMessage = QStringLiteral("收费失败，未保存");
 

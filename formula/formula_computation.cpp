@@ -1,11 +1,17 @@
 #include "formula/formula_computation.h"
 
+#include <array>
 #include <cmath>
+#include <limits>
+#include <optional>
+#include <vector>
 
 #include "conventions/text_conventions.h"
 #include "common/value_lookups.h"
 #include "data/database_files.h"
+#include "formula/engine/bill_grid.h"
 #include "formula/engine/formula_engine.h"
+#include "formula/soil_test_rules.h"
 
 namespace korvelin {
 
@@ -23,8 +29,11 @@ std::string cell(int row, int column) {
         .toStdString();
 }
 
-// A value the bill could not be right with: infinite, undefined or below zero.
-bool invalid(double value) { return !std::isfinite(value) || value < -kTolerance; }
+// A value the bill could not be right with: below zero, or no single-precision number (money,
+// weights and bags are single-precision figures; one beyond that range reads 0 in the totals).
+bool invalid(double value) {
+    return !(std::fabs(value) <= std::numeric_limits<float>::max()) || value < -kTolerance;
+}
 
 bool any_invalid_amount(const FormulaOutcome& out) {
     const FormulaAmounts& a = out.amounts;
@@ -37,20 +46,57 @@ bool any_invalid_amount(const FormulaOutcome& out) {
     return false;
 }
 
+// Weights, bags and the amounts due and charged of every line, and the totals of the bill grid.
 bool any_invalid_line(const FormulaBill& bill) {
     for (int i = 0; i < bill.bill_line_count; ++i) {
         if (invalid(text_to_number(bill.bill_weights[i])) ||
             invalid(text_to_number(bill.bill_bag_counts[i])))
             return true;
     }
+    const std::vector<BillGridRow> rows = bill_grid_rows(bill);
+    for (const int column : {kBillDueColumn, kBillChargedColumn}) {
+        for (const BillGridRow& row : rows)
+            if (invalid(text_to_number(row[static_cast<std::size_t>(column)]))) return true;
+    }
+    for (const int column : {kBillBagsColumn, kBillWeightColumn, kBillDueColumn, kBillChargedColumn})
+        if (invalid(sum_grid_column(rows, column))) return true;
     return false;
+}
+
+// Every slot in the order of the window's rows.
+template <class Selection>  // FormulaSelection, const or not
+auto slots_of(Selection& s) {
+    return std::array{&s.compound_a, &s.compound_b, &s.binary,  &s.nitrogen, &s.potassium,
+                      &s.phosphorus, &s.bio,        &s.trace_a, &s.trace_b};
+}
+
+// Reads the price box of every switched-on slot as one number, so that the bill, the receipt and
+// the sales row carry the number the charge stores: a complete number (full-width digits and
+// point read as for the yield) becomes that number's text ("３.２" -> "3.2"); any other text
+// that is not empty is no price at all and is emptied, so that the validation asks for it as
+// for a missing one. Returns the products whose price was emptied, in the order of the rows.
+std::vector<std::string> read_prices(FormulaSelection& s) {
+    std::vector<std::string> unreadable;
+    for (SlotBoxes* slot : slots_of(s)) {
+        if (!slot->on() || slot->price.empty()) continue;
+        if (const std::optional<double> price = complete_number(slot->price)) {
+            slot->price = number_to_text(*price);
+        } else {
+            slot->price.clear();
+            unreadable.push_back(slot->product);
+        }
+    }
+    return unreadable;
+}
+
+QString missing_price_notice(const std::string& product) {
+    return QStringLiteral("  请输入") + QString::fromStdString(product) + QStringLiteral("的单价");
 }
 
 // A negative price passes the engine's zero test but would charge the farmer a negative sum
 // and put a negative amount into the sales records.
 QString negative_price_notice(const FormulaSelection& s) {
-    for (const SlotBoxes* slot : {&s.compound_a, &s.binary, &s.nitrogen, &s.potassium,
-                                  &s.phosphorus}) {
+    for (const SlotBoxes* slot : slots_of(s)) {
         if (slot->on() && text_to_number(slot->price) < 0) {
             return QStringLiteral("  ") + QString::fromStdString(slot->product) +
                    QStringLiteral("的单价不能为负数");
@@ -91,21 +137,26 @@ FormulaComputation compute_formula_bill(const FormulaSelection& selection, const
                                         const std::string& plot_area,
                                         const FormulaCatalogue& catalogue) {
     FormulaComputation c;
-    const SelectionCheck check = validate_selection(selection);
+    FormulaSelection priced = selection;
+    const std::vector<std::string> unreadable_prices = read_prices(priced);
+    const SelectionCheck check = validate_selection(priced);
     QString refusal = QString::fromStdString(check.notice_text);
-    if (check.result == 1) refusal = negative_price_notice(selection);
+    // The validation asks for the emptied prices of the slots it examines; these are the others'.
+    if (check.result == 1 && !unreadable_prices.empty())
+        refusal = missing_price_notice(unreadable_prices.front());
+    if (refusal.isEmpty()) refusal = negative_price_notice(priced);
     if (refusal.isEmpty() && (invalid(need.nitrogen_need) || invalid(need.phosphorus_need) ||
                               invalid(need.potassium_need)))
         refusal = kInvalidResultNotice;
     if (!refusal.isEmpty()) {
         // What the engine writes before it validates (doses, the need to cover) still counts.
-        c.engine = run_formula_engine(selection, need, FormulaReference{});
+        c.engine = run_formula_engine(priced, need, FormulaReference{});
         c.engine.accepted = 0;
         c.message = refusal;
         return c;
     }
 
-    c.engine = run_formula_engine(selection, need, catalogue.reference(selection.bio.on()));
+    c.engine = run_formula_engine(priced, need, catalogue.reference(priced.bio.on()));
     if (c.engine.accepted == 0 || any_invalid_amount(c.engine)) {
         c.message = c.engine.accepted == 0 ? QString::fromStdString(c.engine.notice_text)
                                            : kInvalidResultNotice;
@@ -113,7 +164,7 @@ FormulaComputation compute_formula_bill(const FormulaSelection& selection, const
         return c;
     }
 
-    build_bill_lines(c.bill, selection, c.engine.amounts, c.engine.doses);
+    build_bill_lines(c.bill, priced, c.engine.amounts, c.engine.doses);
     look_up_line_prices(c.bill, catalogue.product_facts, plot_area);
     const std::string uncountable = count_bags(c.bill);
     c.bill_built = true;

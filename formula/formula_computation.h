@@ -45,7 +45,9 @@ struct FormulaComputation {
 
 inline const QString kInvalidResultNotice = QStringLiteral("  计算结果无效，请检查输入的数据");
 
-// The whole computation of a compute press, window aside.
+// The whole computation of a compute press, window aside. A price box of a switched-on slot is
+// read as one complete number and billed as that number's text; a text that is none is refused
+// as a missing price, a price below zero as such.
 FormulaComputation compute_formula_bill(const FormulaSelection& selection, const NeedValues& need,
                                         const std::string& plot_area,
                                         const FormulaCatalogue& catalogue);

@@ -106,7 +106,7 @@ PrinterUnit& formula_bill_printer_unit() {
 }
 
 void print_formula_bill(GridWidget& grid) {
-    print_sale_receipt(grid, formula_bill_printer_unit(), receipt_customer_for_formula_sale());
+    print_sale_receipt(grid, formula_bill_printer_unit(), state().bill.bill_customer);
 }
 
 void register_receipt_printing() {

@@ -9,6 +9,7 @@
 
 #include <QString>
 
+#include "common/program_state.h"
 #include "formula/receipt_layout.h"
 
 namespace korvelin {
@@ -16,12 +17,10 @@ namespace korvelin {
 class GridWidget;
 class PrinterUnit;
 
-// Who the receipt is for: the customer and the plot, as printed.
-struct ReceiptCustomer {
-    QString customer_name, plot_name, plot_area, crop_name;
-};
+// Who the receipt is for: the customer and the plot, as printed (a formula bill's customer).
+using ReceiptCustomer = BillCustomer;
 
-// The formula sale's farmer and plot, from the program-wide customer.
+// The formula sale's farmer and plot, from the program-wide customer (as the soil test left it).
 ReceiptCustomer receipt_customer_for_formula_sale();
 // A direct sale's: the sale number or stamp in customer_name and no plot (the plot variables
 // still hold the last soil test's farmer, who has nothing to do with this sale).
@@ -49,7 +48,8 @@ void print_sale_receipt(GridWidget& grid, PrinterUnit& printer, const ReceiptCus
 // The formula bill's printer unit: one serves the program, as one bill window is open at a time
 // (tests point it at a PDF file).
 PrinterUnit& formula_bill_printer_unit();
-// The formula bill window's print button: its grid on A4, or the bill arrays on the thermal printer.
+// The formula bill window's print button: its grid on A4, or the bill arrays on the thermal
+// printer; either names the farmer the bill was computed for.
 void print_formula_bill(GridWidget& grid);
 // Makes FormulaBillWindow's print button run print_formula_bill.
 void register_receipt_printing();

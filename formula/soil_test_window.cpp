@@ -534,7 +534,11 @@ void SoilTestWindow::irrigation_combo_left_down() {
 
 void SoilTestWindow::choose_formula_clicked() {
     choose_formula_button_->setEnabled(false);
-    if (open<FertilizerSelectionWindow>()) close_window();
+    if (auto* selection = open<FertilizerSelectionWindow>()) {
+        // An open selection window comes forward for this farmer's need.
+        selection->serve_current_customer();
+        close_window();
+    }
 }
 
 void SoilTestWindow::leave_for_home() {

@@ -1,5 +1,8 @@
 #include "formula/engine/bill_grid.h"
 
+#include <cmath>
+#include <limits>
+
 #include "conventions/text_conventions.h"
 
 namespace korvelin {
@@ -31,23 +34,28 @@ std::vector<BillGridRow> bill_grid_rows(const FormulaBill& bill) {
     return rows;
 }
 
-float sum_grid_column(const std::vector<BillGridRow>& rows, int column) {
-    float sum = 0;
-    for (const BillGridRow& row : rows) {
-        sum = static_cast<float>(static_cast<double>(sum) + text_to_number(row[column]));
-    }
+double sum_grid_column(const std::vector<BillGridRow>& rows, int column) {
+    double sum = 0;
+    for (const BillGridRow& row : rows) sum += text_to_number(row[column]);
     return sum;
+}
+
+std::string grid_total_text(double sum) {
+    // Converting a double beyond the float range is undefined; such a sum has no text but 0.
+    if (!(std::fabs(sum) <= std::numeric_limits<float>::max()))
+        return single_to_text(std::numeric_limits<float>::infinity());
+    return single_to_text(static_cast<float>(sum));
 }
 
 BillGridRow bill_totals_row(const std::vector<BillGridRow>& rows) {
     return {"",
             "合计",
             "——",
-            single_to_text(sum_grid_column(rows, 3)),
-            single_to_text(sum_grid_column(rows, 4)),
+            grid_total_text(sum_grid_column(rows, kBillBagsColumn)),
+            grid_total_text(sum_grid_column(rows, kBillWeightColumn)),
             "——",
-            single_to_text(sum_grid_column(rows, 6)),
-            single_to_text(sum_grid_column(rows, 7))};
+            grid_total_text(sum_grid_column(rows, kBillDueColumn)),
+            grid_total_text(sum_grid_column(rows, kBillChargedColumn))};
 }
 
 }  // namespace korvelin

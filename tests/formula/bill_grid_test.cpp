@@ -53,5 +53,24 @@ TEST(BillGrid, LargeTotalsShowSixSignificantDigits) {
     EXPECT_EQ(bill_totals_row({})[3], "0");
 }
 
+// Past 2^24 a single-precision running sum drops every added 1, so it would depend on whether
+// the small amounts come before or after the large one.
+TEST(BillGrid, TotalsDoNotDependOnTheOrderOfTheRows) {
+    std::vector<BillGridRow> large_first(1), large_last(200);
+    large_first[0][7] = "16777216";
+    for (int i = 0; i < 200; ++i) {
+        large_last[static_cast<std::size_t>(i)][7] = "1";
+        BillGridRow one;
+        one[7] = "1";
+        large_first.push_back(one);
+    }
+    large_last.push_back(large_first[0]);
+    for (const auto* rows : {&large_first, &large_last}) {
+        SCOPED_TRACE(rows == &large_first ? "large amount first" : "large amount last");
+        EXPECT_EQ(sum_grid_column(*rows, 7), 16777416.0);
+        EXPECT_EQ(bill_totals_row(*rows)[7], "1.67774e+07");
+    }
+}
+
 }  // namespace
 }  // namespace korvelin

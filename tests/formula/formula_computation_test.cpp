@@ -5,6 +5,7 @@
 
 #include <map>
 
+#include "formula/engine/bill_grid.h"
 #include "formula/formula_computation.h"
 #include "formula_fixtures.h"
 
@@ -65,6 +66,37 @@ TEST(FormulaComputation, RefusalsComeBeforeAnyBill) {
         {"negative potassium price", [](FormulaSelection& s, NeedValues&) {
              s.potassium.off = 0; s.potassium.price = "-1"; },
          "  硫酸钾的单价不能为负数"},
+        {"negative compound_b price", [](FormulaSelection& s, NeedValues&) {
+             s.compound_b.off = 0; s.compound_b.price = "-3"; },
+         "  复合肥(20-10-10)的单价不能为负数"},
+        {"negative bio price", [](FormulaSelection& s, NeedValues&) {
+             s.bio.off = 0; s.bio.price = "-1.2"; },
+         "  生物有机肥的单价不能为负数"},
+        {"negative trace_a price", [](FormulaSelection& s, NeedValues&) {
+             s.trace_a.off = 0; s.trace_a.price = "-8"; },
+         "  硫酸锌的单价不能为负数"},
+        {"negative trace_b price", [](FormulaSelection& s, NeedValues&) {
+             s.trace_b.off = 0; s.trace_b.price = "－10"; },
+         "  硼砂的单价不能为负数"},
+        {"a price with a decimal comma", [](FormulaSelection& s, NeedValues&) { s.compound_a.price = "3,2"; },
+         "  请输入复合肥(15-15-15)的单价"},
+        {"a price with its unit", [](FormulaSelection& s, NeedValues&) { s.compound_a.price = "3.2元"; },
+         "  请输入复合肥(15-15-15)的单价"},
+        {"an unreadable price is missing in its place among the boxes", [](FormulaSelection& s, NeedValues&) {
+             s.compound_a.price = "3,2"; s.binary.off = 0; s.binary.content_n = ""; },
+         "  请输入复合肥(15-15-15)的单价"},
+        {"an unreadable potassium price", [](FormulaSelection& s, NeedValues&) {
+             s.potassium.off = 0; s.potassium.price = "4 5"; },
+         "  请输入硫酸钾的单价"},
+        {"an unreadable compound_b price", [](FormulaSelection& s, NeedValues&) {
+             s.compound_b.off = 0; s.compound_b.price = "3,0"; },
+         "  请输入复合肥(20-10-10)的单价"},
+        {"an unreadable bio price", [](FormulaSelection& s, NeedValues&) {
+             s.bio.off = 0; s.bio.price = "1.2.3"; },
+         "  请输入生物有机肥的单价"},
+        {"an unreadable trace_b price", [](FormulaSelection& s, NeedValues&) {
+             s.trace_b.off = 0; s.trace_b.price = "十"; },
+         "  请输入硼砂的单价"},
         {"a zero content comes first", [](FormulaSelection& s, NeedValues&) {
              s.compound_a.content_n = "0"; s.compound_a.price = "-1"; },
          "  请输入复合肥(15-15-15)中氮的含量"},
@@ -86,8 +118,73 @@ TEST(FormulaComputation, RefusalsComeBeforeAnyBill) {
         c.change(s, need);
         const FormulaComputation out = compute_formula_bill(s, need, "10", fake_catalogue({}));
         EXPECT_EQ(out.outcome, FormulaComputation::refused);
-        EXPECT_EQ(out.message, QString::fromUtf8(c.notice));
+        EXPECT_EQ(out.message.toStdString(), c.notice);
         EXPECT_EQ(out.engine.accepted, 0);
+    }
+}
+
+// The bill carries the price as the number the charge will store, whatever form it was typed in.
+TEST(FormulaComputation, APriceIsBilledAsTheCompleteNumberTyped) {
+    const struct {
+        const char* typed;
+        const char* billed;
+        const char* charged;  // 实收 of the 1440 kg line
+    } cases[] = {
+        {"3.2", "3.2", "4608"},  {"３.２", "3.2", "4608"}, {" 3.20 ", "3.2", "4608"},
+        {"+3.2", "3.2", "4608"}, {"3", "3", "4320"},       {"1e1", "10", "14400"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        FormulaSelection s = catalogue();
+        s.compound_a.off = 0;
+        s.compound_a.price = c.typed;
+        const FormulaComputation out = compute_formula_bill(s, kNeed, "10", fake_catalogue({}));
+        ASSERT_EQ(out.outcome, FormulaComputation::ready) << out.message.toStdString();
+        EXPECT_EQ(out.bill.bill_sale_prices, std::vector<std::string>{c.billed});
+        EXPECT_EQ(bill_grid_row(out.bill, 0)[7], c.charged);
+    }
+}
+
+// The four slots the validation does not examine keep an empty price as 0.
+TEST(FormulaComputation, AnEmptyPriceOutsideTheValidatedSlotsStaysZero) {
+    FormulaSelection s = catalogue();
+    s.compound_b.off = 0;
+    s.trace_a.off = 0;
+    s.compound_b.price = "";
+    s.trace_a.price = "";
+    const FormulaComputation out = compute_formula_bill(s, kNeed, "10", fake_catalogue({}));
+    ASSERT_EQ(out.outcome, FormulaComputation::ready) << out.message.toStdString();
+    ASSERT_EQ(out.bill.bill_line_count, 2);
+    EXPECT_EQ(bill_grid_row(out.bill, 0)[7], "0");
+    EXPECT_EQ(bill_grid_row(out.bill, 1)[7], "0");
+}
+
+// Money, weights and bags are single-precision figures: one beyond that range would show on
+// the line and read 0 in the totals, or ask for bags no shop can have.
+TEST(FormulaComputation, FiguresBeyondSinglePrecisionAreRefusedBeforeAnyBill) {
+    const struct {
+        const char* what;
+        std::function<void(FormulaSelection&)> change;
+        const char* area;
+    } cases[] = {
+        {"a price that makes the line's amount too large",
+         [](FormulaSelection& s) { s.compound_a.price = "1e40"; }, "10"},
+        {"an area that makes weight and bags too large", [](FormulaSelection&) {}, "1e40"},
+        {"an area whose weight fits but whose amounts do not", [](FormulaSelection&) {}, "1e36"},
+        {"lines that fit but whose total does not", [](FormulaSelection& s) {
+             // 280 kg and 320 kg: 2.8e38 and 3.2e38 yuan, together beyond 3.4e38
+             s.compound_a.price = "1e36";
+             s.compound_b.off = 0;
+             s.compound_b.price = "1e36"; }, "10"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FormulaSelection s = catalogue();
+        s.compound_a.off = 0;
+        c.change(s);
+        const FormulaComputation out = compute_formula_bill(s, kNeed, c.area, fake_catalogue({}));
+        EXPECT_EQ(out.outcome, FormulaComputation::refused);
+        EXPECT_EQ(out.message.toStdString(), "  计算结果无效，请检查输入的数据");
     }
 }
 

@@ -14,6 +14,7 @@
 #include "formula_sale_fixture.h"
 #include "platform/dialog_combo_box.h"
 #include "platform/picture_button.h"
+#include "support/key_typing.h"
 #include "support/modal_helper.h"
 
 namespace korvelin::testing {
@@ -34,6 +35,12 @@ protected:
     QString box(FormulaSlotId slot, SlotBoxRole role) {
         QLineEdit* edit = window->slot_box(slot, role);
         return edit ? edit->text() : QStringLiteral("(none)");
+    }
+    // Types over the slot's price box as the operator does.
+    void type_price(FormulaSlotId slot, const QString& text) {
+        QLineEdit* price = window->slot_box(slot, SlotBoxRole::price);
+        QTest::keyClick(price, Qt::Key_A, Qt::ControlModifier);
+        type_text(price, text);
     }
     // Presses the slot's combo and clicks item k in the picker (-1: Esc).
     void pick(FormulaSlotId slot, int k) {
@@ -204,6 +211,65 @@ TEST_F(FertilizerSelectionTest, ComputeRefusalsShowTheirNoticeAndOpenNoBill) {
         EXPECT_EQ(shown, QString::fromUtf8(c.notice));
         EXPECT_FALSE(is_window_open<FormulaBillWindow>());
         for (const FormulaSlotSpec& spec : formula_slot_table()) window->switch_off(spec.id);
+    }
+}
+
+TEST_F(FertilizerSelectionTest, APriceBelowZeroOrNoNumberInAnySlotOpensNoBill) {
+    const struct {
+        FormulaSlotId slot;
+        const char* typed;
+        const char* notice;
+    } cases[] = {
+        {FormulaSlotId::compound_b, "-3", "  复合肥(15-15-15)的单价不能为负数"},
+        {FormulaSlotId::trace_a, "-8", "  硫酸锌的单价不能为负数"},
+        {FormulaSlotId::bio, "-1", "  生物有机肥的单价不能为负数"},
+        {FormulaSlotId::compound_a, "3,2", "  请输入复合肥(15-15-15)的单价"},
+        {FormulaSlotId::compound_a, "3.2元", "  请输入复合肥(15-15-15)的单价"},
+        {FormulaSlotId::trace_b, "8块", "  请输入硫酸锌的单价"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(slot_spec(c.slot).key) + " " + c.typed);
+        switch_on(FormulaSlotId::compound_a);
+        if (c.slot != FormulaSlotId::compound_a) switch_on(c.slot);
+        type_price(c.slot, QString::fromUtf8(c.typed));
+        QString shown;
+        auto notice = when_window_opens<NoticeDialog>([&](NoticeDialog& d) {
+            shown = d.control<QLabel>(QStringLiteral("透明标签1"))->text();
+            d.close_window();
+        });
+        click(QStringLiteral("图形按钮17"));
+        EXPECT_TRUE(notice->happened());
+        EXPECT_EQ(shown.toStdString(), c.notice);
+        EXPECT_FALSE(is_window_open<FormulaBillWindow>());
+        for (const FormulaSlotSpec& spec : formula_slot_table()) switch_off(spec.id);
+    }
+}
+
+TEST_F(FertilizerSelectionTest, FiguresBeyondSinglePrecisionOpenNoWindowButTheNotice) {
+    const struct {
+        const char* what;
+        const char* price;
+        const char* area;
+    } cases[] = {{"price 1e40", "1e40", "10"}, {"area 1e40", "3.2", "1e40"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        dialogs.clear_records();
+        state().customer.plot_area = QString::fromUtf8(c.area);
+        WindowManager::instance().close_all_windows_now();
+        settle();
+        window = open<FertilizerSelectionWindow>();
+        switch_on(FormulaSlotId::compound_a);
+        type_price(FormulaSlotId::compound_a, QString::fromUtf8(c.price));
+        QString shown;
+        auto notice = when_window_opens<NoticeDialog>([&](NoticeDialog& d) {
+            shown = d.control<QLabel>(QStringLiteral("透明标签1"))->text();
+            d.close_window();
+        });
+        click(QStringLiteral("图形按钮17"));
+        EXPECT_TRUE(notice->happened());
+        EXPECT_EQ(shown.toStdString(), "  计算结果无效，请检查输入的数据");
+        EXPECT_TRUE(dialogs.messages().empty());
+        EXPECT_FALSE(is_window_open<FormulaBillWindow>());
     }
 }
 

@@ -11,6 +11,7 @@
 #include "formula_sale_fixture.h"
 #include "platform/grid_widget.h"
 #include "platform/picture_button.h"
+#include "support/key_typing.h"
 #include "support/modal_helper.h"
 
 namespace korvelin::testing {
@@ -82,6 +83,31 @@ TEST_F(FormulaBillTest, TheSeedCottonPlotIsBilledAndCharged) {
     EXPECT_EQ(sale("yonghu"), "王五");
     EXPECT_EQ(sale("guanliyuan"), " 张三");
     EXPECT_EQ(sale("beizhu"), "备注");
+}
+
+TEST_F(FormulaBillTest, AFullWidthPriceIsBilledAndChargedAsItsNumber) {
+    selection = open<FertilizerSelectionWindow>();
+    ASSERT_NE(selection, nullptr);
+    QTest::mouseClick(selection->control<PictureButton>(slot_spec(FormulaSlotId::compound_a).on_button),
+                      Qt::LeftButton);
+    QLineEdit* price = selection->slot_box(FormulaSlotId::compound_a, SlotBoxRole::price);
+    QTest::keyClick(price, Qt::Key_A, Qt::ControlModifier);
+    type_text(price, QStringLiteral("３.２"));
+    QStringList line;
+    auto bill = when_window_opens<FormulaBillWindow>([&](FormulaBillWindow& w) {
+        line = row(w, 1);
+        dialogs.answer(answer_ok);
+        QTest::mouseClick(charge_button(w), Qt::LeftButton);
+        w.close_window();
+    });
+    QTest::mouseClick(selection->control<PictureButton>(QStringLiteral("图形按钮17")), Qt::LeftButton);
+    ASSERT_TRUE(bill->happened());
+    EXPECT_EQ(line, QStringList({"1", kProduct, "40.0000", "36", "1440", "3.2", "4608", "4608"}));
+    EXPECT_EQ(dialogs.message_texts(), QStringList{"确定要收费？"});
+    EXPECT_EQ(state().bill.bill_sale_prices, QStringList{"3.2"});
+    ASSERT_EQ(sales_rows(), 1);
+    EXPECT_EQ(field_of(QStringLiteral("select xsdanjia from xsjl"), QStringLiteral("xsdanjia")), "3.2000");
+    EXPECT_EQ(stock_of(kProduct), "14.0000");
 }
 
 TEST_F(FormulaBillTest, ACancelledOrFailedChargeWritesNothingAndKeepsTheButton) {

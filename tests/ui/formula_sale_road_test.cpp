@@ -48,21 +48,23 @@ protected:
         return rs.field(QStringLiteral("kucun"));
     }
     // From the search to the selection window with compound 15-15-15 on.
-    FertilizerSelectionWindow* walk_to_the_selection() {
+    FertilizerSelectionWindow* walk_to_the_selection(const QString& id_card = QStringLiteral("650102198001011234"),
+                                                     const QString& area = QStringLiteral("10")) {
         open_window();
-        search(QStringLiteral("650102198001011234"));
+        search(id_card);
         auto drip = when_window_opens<IrrigationDialog>([](IrrigationDialog& d) {
             QTest::mouseClick(d.control<QPushButton>(QStringLiteral("按钮1滴灌")), Qt::LeftButton);
         });
         QTest::mouseClick(window->control<DialogComboBox>(QStringLiteral("组合框2灌溉方式")), Qt::LeftButton);
         type("编辑框9目标产量", QStringLiteral("400"));
-        type("编辑框_土地面积", QStringLiteral("10"));
+        type("编辑框_土地面积", area);
         press_compute();
         QTest::mouseClick(window->control<PictureButton>(QStringLiteral("图形按钮1选择肥料配方")), Qt::LeftButton);
         settle();
         auto* selection = find_window<FertilizerSelectionWindow>();
         if (!selection) return nullptr;
-        QTest::mouseClick(selection->control<PictureButton>(QStringLiteral("图形按钮三元肥")), Qt::LeftButton);
+        if (state().formula.compound_a_off == 1)
+            QTest::mouseClick(selection->control<PictureButton>(QStringLiteral("图形按钮三元肥")), Qt::LeftButton);
         return selection;
     }
 };
@@ -94,6 +96,37 @@ TEST_F(FormulaSaleRoadTest, FromTheSoilTestToTheCharge) {
     EXPECT_EQ(sale_field("yonghu"), "张三");
     EXPECT_EQ(sale_field("guanliyuan"), " 李四");
     EXPECT_EQ(sale_field("beizhu"), "备注");
+}
+
+// The selection window waits behind the main window after the first farmer's bill; the next
+// farmer's soil test brings it forward, and its bill is that farmer's plot and sale.
+TEST_F(FormulaSaleRoadTest, TheNextFarmersSoilTestBringsTheWaitingSelectionForwardForHim) {
+    set_stock("50");
+    store_plot({QStringLiteral("650102198505051234"), QStringLiteral("赵六"), QStringLiteral("西地"),
+                QStringLiteral("80"), QStringLiteral("15"), QStringLiteral("150")});
+    FertilizerSelectionWindow* selection = walk_to_the_selection();
+    ASSERT_NE(selection, nullptr);
+    auto first = when_window_opens<FormulaBillWindow>(
+        [](FormulaBillWindow& w) { QTest::keyClick(&w, Qt::Key_Escape); });
+    QTest::mouseClick(selection->control<PictureButton>(QStringLiteral("图形按钮17")), Qt::LeftButton);
+    ASSERT_TRUE(first->happened());
+    settle();
+
+    // The main window's 计算配方销售 empties the customer before the new soil test.
+    state().customer.customer_id_card.clear();
+    state().customer.customer_name.clear();
+    ASSERT_EQ(walk_to_the_selection(QStringLiteral("650102198505051234"), QStringLiteral("5")), selection);
+    auto second = when_window_opens<FormulaBillWindow>([this](FormulaBillWindow& w) {
+        dialogs.answer(answer_ok);
+        QTest::mouseClick(w.control<QPushButton>(QStringLiteral("按钮3")), Qt::LeftButton);
+        w.close_window();
+    });
+    QTest::mouseClick(selection->control<PictureButton>(QStringLiteral("图形按钮17")), Qt::LeftButton);
+    ASSERT_TRUE(second->happened());
+    EXPECT_EQ(sale_field("yonghu"), "赵六");
+    EXPECT_EQ(sale_field("chuku"), "18.0000");
+    EXPECT_EQ(stock(), "32.0000");
+    EXPECT_EQ(state().bill.bill_customer.plot_name, "西地");
 }
 
 TEST_F(FormulaSaleRoadTest, ThirtyBagsInStockWarnAndOpenNoBill) {
