@@ -6,8 +6,15 @@
 namespace korvelin::testing {
 
 void type_text(QWidget* widget, const QString& text) {
-    for (const QChar c : text)
-        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80) {
+            QTest::keyClick(widget, c.toLatin1());
+        } else {
+            // A character without a key of its own arrives as a key event that carries it, as
+            // from a keyboard in full-width mode or an input method.
+            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        }
+    }
 }
 
 void retype_text(QWidget* widget, const QString& text) {

@@ -1,6 +1,6 @@
 #pragma once
 // Typing any text into a control as a person does, one key press per character. QTest::keyClicks
-// knows only Latin keys; product and category names are Chinese.
+// knows only ASCII keys; product and category names are Chinese, prices may be full-width.
 //
 //   type_text(combo->lineEdit(), QStringLiteral("复合肥"));
 //   QTest::keyClick(combo, Qt::Key_Return);

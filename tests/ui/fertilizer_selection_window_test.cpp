@@ -14,7 +14,7 @@
 #include "formula_sale_fixture.h"
 #include "platform/dialog_combo_box.h"
 #include "platform/picture_button.h"
-#include "support/key_typing.h"
+#include "support/typing.h"
 #include "support/modal_helper.h"
 
 namespace korvelin::testing {

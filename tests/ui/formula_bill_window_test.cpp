@@ -11,7 +11,7 @@
 #include "formula_sale_fixture.h"
 #include "platform/grid_widget.h"
 #include "platform/picture_button.h"
-#include "support/key_typing.h"
+#include "support/typing.h"
 #include "support/modal_helper.h"
 
 namespace korvelin::testing {
