@@ -9,17 +9,15 @@
 #include <QSignalBlocker>
 #include <QTimer>
 
-#include <cstring>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "conventions/date_texts.h"
 #include "common/program_state.h"
 #include "conventions/text_conventions.h"
 #include "platform/grid_widget.h"
+#include "platform/field_text_cache.h"
 #include "platform/record_set.h"
-#include "platform/utf8_text.h"
 #include "sales/back_office_grid_tools.h"
 #include "sales/back_office_window.h"
 
@@ -63,67 +61,6 @@ constexpr int kLastShownColumn = 15;
 QString stored_date_time(const QDateTime& value) {
     return value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
-
-// The grid text of each distinct stored value of one column, made once per fill: products,
-// operators, bags, prices and amounts repeat through a long list. A column of mostly distinct
-// values (the time, the id) is no longer looked up once that shows. Stored texts are told apart
-// by their storage, which the record set keeps (one copy per distinct text) while the rows are
-// read.
-class FieldTextCache {
-public:
-    std::string text(const RecordSet& records, int field) {
-        const QVariant* value = records.stored_value(field);
-        Key key;
-        if (!caching_ || !value || !key_of(*value, key)) return utf8_text(records.field(field));
-        const auto found = texts_.find(key);
-        if (found != texts_.end()) return found->second;
-        std::string text = utf8_text(records.field(field));
-        if (texts_.size() < kMostTexts) {
-            texts_.emplace(key, text);
-        } else {
-            caching_ = false;
-            texts_.clear();
-        }
-        return text;
-    }
-
-private:
-    static constexpr std::size_t kMostTexts = 4096;
-    struct Key {
-        int type = 0;
-        quint64 bits = 0;
-        qsizetype size = 0;
-        bool operator==(const Key&) const = default;
-    };
-    struct KeyHash {
-        std::size_t operator()(const Key& k) const {
-            return std::hash<quint64>{}(k.bits) ^ (std::hash<qsizetype>{}(k.size) << 1) ^ static_cast<std::size_t>(k.type);
-        }
-    };
-    static bool key_of(const QVariant& value, Key& key) {
-        switch (value.typeId()) {
-            case QMetaType::LongLong:
-                key = {QMetaType::LongLong, static_cast<quint64>(*static_cast<const qlonglong*>(value.constData())), 0};
-                return true;
-            case QMetaType::Double: {
-                quint64 bits = 0;
-                std::memcpy(&bits, value.constData(), sizeof bits);
-                key = {QMetaType::Double, bits, 0};
-                return true;
-            }
-            case QMetaType::QString: {
-                const auto* text = static_cast<const QString*>(value.constData());
-                key = {QMetaType::QString, reinterpret_cast<quintptr>(text->constData()), text->size()};
-                return true;
-            }
-            default:
-                return false;
-        }
-    }
-
-    bool caching_ = true;
-    std::unordered_map<Key, std::string, KeyHash> texts_;
-};
 
 }  // namespace
 
@@ -262,12 +199,12 @@ void BackOfficeRecordsPage::fill_records_grid() {
         // Every row's cells are allocated first, one after the other: the totals then read a
         // column through memory in order instead of jumping between scattered rows.
         rows.assign(static_cast<std::size_t>(records.count()), GridModel::Texts(kRecordsColumnCount));
-        std::vector<FieldTextCache> texts(kRecordsColumnCount);
+        std::vector<FieldTextCache> texts(kRecordsColumnCount);  // one per column
         std::size_t i = 0;
         for (int number = 1; !records.at_end() && i < rows.size(); records.move_next(), ++number, ++i) {
             GridModel::Texts& row = rows[i];
             row[0] = std::to_string(number);
-            for (int c = 1; c < kRecordsColumnCount; ++c) row[c] = texts[c].text(records, fields[c]);
+            for (int c = 1; c < kRecordsColumnCount; ++c) row[c] = texts[c].utf8_field(records, fields[c]);
             // The date only: the first 10 bytes of the stored time text, kept in the cell itself.
             if (row[1].size() > 10) {
                 row[1].resize(10);
