@@ -114,13 +114,17 @@ GridCellCopy copy_grid_cells(const GridWidget& grid, int column) {
 }
 
 void sort_grid_rows(GridWidget& grid, int column, int order) {
-    GridCellCopy copy = copy_grid_cells(grid, column);
-    if (copy.cells.empty()) return;
-    std::vector<std::vector<std::string>> sorted;
-    sorted.reserve(copy.cells.size());
-    for (int row = take_extreme_key(copy.keys, order); row >= 0; row = take_extreme_key(copy.keys, order))
-        sorted.push_back(std::move(copy.cells[static_cast<std::size_t>(row)]));
-    grid.grid_model().replace_row_texts(grid.fixed_rows(), std::move(sorted));
+    // Only the keys are read out; the rows' texts then move inside the grid, never copied.
+    GridModel& model = grid.grid_model();
+    const int fixed = model.fixed_rows();
+    const int rows = model.row_count() - fixed;
+    if (rows <= 0 || model.column_count() <= 0) return;
+    SortKeyList keys;
+    for (int i = 0; i < rows; ++i) keys.append(i, model.text(fixed + i, column));
+    std::vector<int> sorted;
+    sorted.reserve(static_cast<std::size_t>(rows));
+    for (int row = take_extreme_key(keys, order); row >= 0; row = take_extreme_key(keys, order)) sorted.push_back(row);
+    model.reorder_row_texts(fixed, sorted);
 }
 
 void sort_grid_by_column(GridWidget& grid, int column) {

@@ -7,6 +7,7 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace korvelin {
@@ -52,6 +53,37 @@ bool is_blank_at(std::string_view s, std::size_t pos, std::size_t& advance) {
         return true;
     }
     return false;
+}
+
+// A sign, digits and at most one point, with no more than 15 digits in all: such a number is
+// an integer below 2^53 divided by a power of ten that a double holds exactly, and one division
+// of two exact values is rounded correctly, so the value is the very double from_chars gives.
+// Totals add up whole columns of such cells, and from_chars for doubles is many times slower.
+bool read_short_decimal(std::string_view text, double& value) {
+    static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                              1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    std::size_t pos = 0;
+    bool negative = false;
+    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) negative = text[pos++] == '-';
+    std::uint64_t mantissa = 0;
+    int digits = 0, decimals = 0;
+    bool point = false;
+    for (; pos < text.size(); ++pos) {
+        const char c = text[pos];
+        if (c == '.' && !point) {
+            point = true;
+        } else if (c >= '0' && c <= '9') {
+            if (++digits > 15) return false;
+            mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+            if (point) ++decimals;
+        } else {
+            return false;
+        }
+    }
+    if (digits == 0) return false;
+    value = static_cast<double>(mantissa) / kPowersOfTen[decimals];
+    if (negative) value = -value;
+    return true;
 }
 
 std::string convert(std::string_view in, const char* to, const char* from) {
@@ -116,6 +148,8 @@ double text_to_number(std::string_view text) {
         pos += adv;
     }
     if (!seen_digit) return 0.0;
+    double exact = 0.0;
+    if (!seen_exp && read_short_decimal(ascii, exact)) return exact;
     // from_chars reads the "C" form whatever the process locale (strtod would stop at the point
     // under a comma-decimal LC_NUMERIC), stops at an incomplete exponent ("12e", "12e+") keeping
     // the mantissa, and leaves value at 0 when the number is out of range. It takes no '+'.

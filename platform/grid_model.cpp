@@ -165,19 +165,29 @@ void GridModel::restyle(const CellRange& range, const std::function<void(CellSty
     const int c1 = std::max(range.first_column, 0), c2 = std::min(range.last_column, columns_ - 1);
     if (r1 > r2 || c1 > c2) return;
     // Most cells of a range share a look: each old look is changed and looked up once.
+    // Neighbouring cells nearly always share it too, so the last pair is tried before the map.
     std::unordered_map<CellStyleTable::Id, CellStyleTable::Id> changed;
+    CellStyleTable::Id last_old = 0, last_new = 0;
+    bool have_last = false;
     for (int r = r1; r <= r2; ++r) {
         Row& row = rows_[static_cast<std::size_t>(r)];
         if (row.styles.empty()) row.styles.assign(static_cast<std::size_t>(columns_), CellStyleTable::kDefault);
         for (int c = c1; c <= c2; ++c) {
             CellStyleTable::Id& id = row.styles[static_cast<std::size_t>(c)];
+            if (have_last && id == last_old) {
+                id = last_new;
+                continue;
+            }
             auto it = changed.find(id);
             if (it == changed.end()) {
                 CellStyle s = styles_.style(id);
                 change(s);
                 it = changed.emplace(id, styles_.intern(s)).first;
             }
-            id = it->second;
+            last_old = id;
+            last_new = it->second;
+            have_last = true;
+            id = last_new;
         }
     }
     announce_change(r1, r2, c1, c2);
@@ -249,6 +259,50 @@ void GridModel::replace_row_texts(int first_row, std::vector<Texts>&& texts) {
         ++r;
     }
     if (r > first_row) announce_change(first_row, r - 1, 0, columns_ - 1);
+}
+
+void GridModel::append_rows(std::vector<Texts>&& texts) {
+    if (texts.empty()) return;
+    const int old = row_count();
+    const int rows = old + static_cast<int>(texts.size());
+    const int first = std::max(to_view_row(old), 0);
+    const int last = to_view_row(rows - 1);
+    if (last >= first) beginInsertRows({}, first, last);
+    rows_.reserve(static_cast<std::size_t>(rows));
+    for (Texts& t : texts) {
+        t.resize(static_cast<std::size_t>(columns_));
+        rows_.push_back(Row{std::move(t), {}});
+    }
+    if (last >= first) endInsertRows();
+    if (old == 0 && header_rows() > 0) emit headerDataChanged(Qt::Horizontal, 0, std::max(columns_ - 1, 0));
+}
+
+bool GridModel::reorder_row_texts(int first_row, const std::vector<int>& order) {
+    const auto n = static_cast<int>(order.size());
+    if (first_row < 0 || n == 0 || first_row + n > row_count()) return false;
+    std::vector<bool> seen(order.size(), false);
+    for (const int from : order) {
+        if (from < 0 || from >= n || seen[static_cast<std::size_t>(from)]) return false;
+        seen[static_cast<std::size_t>(from)] = true;
+    }
+    // The texts move, never copied: a sort of 100 000 rows would otherwise copy every cell.
+    std::vector<Texts> moved;
+    moved.reserve(order.size());
+    for (const int from : order) moved.push_back(std::move(rows_[static_cast<std::size_t>(first_row + from)].cells));
+    for (int k = 0; k < n; ++k) rows_[static_cast<std::size_t>(first_row + k)].cells = std::move(moved[static_cast<std::size_t>(k)]);
+    announce_change(first_row, first_row + n - 1, 0, columns_ - 1);
+    return true;
+}
+
+void GridModel::set_column_texts(int column, int first_row, std::vector<std::string>&& texts) {
+    if (column < 0 || column >= columns_ || first_row < 0) return;
+    int r = first_row;
+    for (std::string& t : texts) {
+        if (r >= row_count()) break;
+        rows_[static_cast<std::size_t>(r)].cells[static_cast<std::size_t>(column)] = std::move(t);
+        ++r;
+    }
+    if (r > first_row) announce_change(first_row, r - 1, column, column);
 }
 
 void GridModel::announce_change(int first_row, int last_row, int first_column, int last_column) {

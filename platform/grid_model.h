@@ -83,6 +83,15 @@ public:
     // rows from first_row on. Looks stay with the grid positions.
     Texts row_texts(int row) const;
     void replace_row_texts(int first_row, std::vector<Texts>&& texts);
+    // Appends one row per entry of texts (each cut or padded to the column count), with the
+    // default look, as one insertion.
+    void append_rows(std::vector<Texts>&& texts);
+    // Reorders the texts of the rows from first_row on: the k-th of them receives the texts the
+    // row first_row + order[k] had. Looks stay with the grid positions. False (nothing moved)
+    // unless order is a permutation of 0 .. n-1 for n rows that exist.
+    bool reorder_row_texts(int first_row, const std::vector<int>& order);
+    // The texts of one column from first_row on, as far as the grid reaches, as one change.
+    void set_column_texts(int column, int first_row, std::vector<std::string>&& texts);
 
     // QAbstractTableModel, counted in view rows.
     int rowCount(const QModelIndex& parent = {}) const override;

@@ -9,6 +9,7 @@
 #include "platform/form_loader.h"
 #include "platform/grid_edit_delegate.h"
 #include "platform/grid_header.h"
+#include "platform/utf8_text.h"
 
 namespace korvelin {
 
@@ -71,6 +72,11 @@ int GridWidget::append_row() {
     return row;
 }
 
+void GridWidget::append_rows(std::vector<GridModel::Texts>&& texts) {
+    model_->append_rows(std::move(texts));
+    update_header();
+}
+
 bool GridWidget::insert_row(int row) {
     const bool done = model_->insert_row(row);
     update_header();
@@ -97,7 +103,7 @@ QString GridWidget::text(int row, int column) const {
 }
 
 void GridWidget::set_text(int row, int column, const QString& text) {
-    model_->set_text(row, column, text.toStdString());
+    model_->set_text(row, column, utf8_text(text));
 }
 
 // --- looks --------------------------------------------------------------------------------

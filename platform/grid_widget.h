@@ -40,6 +40,7 @@
 #include <QTableView>
 
 #include <optional>
+#include <vector>
 
 #include "platform/grid_model.h"
 #include "platform/grid_print_settings.h"
@@ -71,6 +72,8 @@ public:
     void set_fixed_columns(int columns);
     // Appends an empty row and returns its index.
     int append_row();
+    // Appends one row per entry, holding its texts (UTF-8, one per column) and the default look.
+    void append_rows(std::vector<GridModel::Texts>&& texts);
     // Inserts an empty row before row (row_count() appends); false when row is out of range.
     bool insert_row(int row);
     // Deletes one row; false when it does not exist.

@@ -362,6 +362,12 @@ QString RecordSet::field(int number) const {
     return field_text(s.rows[s.pos].cells[number], s.kinds[number]);
 }
 
+const QVariant* RecordSet::stored_value(int number) const {
+    const State& s = *state_;
+    if (!s.has_row() || number < 0 || number >= s.names.size() || s.pending.count(number) > 0) return nullptr;
+    return &s.rows[s.pos].cells[number];
+}
+
 QByteArray RecordSet::binary_field(const QString& name) const {
     const State& s = *state_;
     const int c = s.column(name);

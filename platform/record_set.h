@@ -90,6 +90,11 @@ public:
     QString field(const QString& name) const;
     QString field(int number) const;
     QByteArray binary_field(const QString& name) const;
+    // The stored value behind field(number) of the current row, for readers of many rows that
+    // keep the text of each distinct value once: field() is a function of this value and the
+    // column. Null (nullptr) without a current row, out of range, or while the field has a
+    // pending edit. Valid until the record set moves on to other rows (open, filter, edits).
+    const QVariant* stored_value(int number) const;
     int field_count() const;
     QStringList field_names() const;
 

@@ -48,7 +48,11 @@ std::vector<long long> selected_record_ids(const GridWidget& grid, int id_column
 }
 
 void renumber_grid_rows(GridWidget& grid, int last_row) {
-    for (int r = 1; r <= last_row; ++r) grid.set_text(r, 0, QString::fromStdString(std::to_string(r)));
+    // One change for the whole column: a change per cell keeps the view busy for each of them.
+    std::vector<std::string> numbers;
+    numbers.reserve(static_cast<std::size_t>(std::max(last_row, 0)));
+    for (int r = 1; r <= last_row; ++r) numbers.push_back(std::to_string(r));
+    grid.grid_model().set_column_texts(0, 1, std::move(numbers));
 }
 
 bool delete_records(DatabaseConnection& connection, const QString& table, const std::vector<long long>& ids,

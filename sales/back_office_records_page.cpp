@@ -16,6 +16,7 @@
 #include "common/program_state.h"
 #include "conventions/text_conventions.h"
 #include "platform/grid_widget.h"
+#include "platform/field_text_cache.h"
 #include "platform/record_set.h"
 #include "sales/back_office_grid_tools.h"
 #include "sales/back_office_window.h"
@@ -60,8 +61,6 @@ constexpr int kLastShownColumn = 15;
 QString stored_date_time(const QDateTime& value) {
     return value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
-
-std::string utf8(const QString& text) { return text.toStdString(); }
 
 }  // namespace
 
@@ -197,21 +196,27 @@ void BackOfficeRecordsPage::fill_records_grid() {
         const QStringList names = records.field_names();
         for (int c = 1; c < kRecordsColumnCount; ++c)
             fields[c] = static_cast<int>(names.indexOf(QString::fromLatin1(kColumns[c].field)));
-        rows.reserve(static_cast<std::size_t>(records.count()));
-        for (int number = 1; !records.at_end(); records.move_next(), ++number) {
-            GridModel::Texts row(kRecordsColumnCount);
+        // Every row's cells are allocated first, one after the other: the totals then read a
+        // column through memory in order instead of jumping between scattered rows.
+        rows.assign(static_cast<std::size_t>(records.count()), GridModel::Texts(kRecordsColumnCount));
+        std::vector<FieldTextCache> texts(kRecordsColumnCount);  // one per column
+        std::size_t i = 0;
+        for (int number = 1; !records.at_end() && i < rows.size(); records.move_next(), ++number, ++i) {
+            GridModel::Texts& row = rows[i];
             row[0] = std::to_string(number);
-            for (int c = 1; c < kRecordsColumnCount; ++c) row[c] = utf8(records.field(fields[c]));
-            // The date only: the first 10 bytes of the stored time text.
-            if (row[1].size() > 10) row[1].resize(10);
-            rows.push_back(std::move(row));
+            for (int c = 1; c < kRecordsColumnCount; ++c) row[c] = texts[c].utf8_field(records, fields[c]);
+            // The date only: the first 10 bytes of the stored time text, kept in the cell itself.
+            if (row[1].size() > 10) {
+                row[1].resize(10);
+                row[1].shrink_to_fit();
+            }
         }
+        rows.resize(i);
     }
     const int data_rows = static_cast<int>(rows.size());
     grid_->set_row_count(1);
-    grid_->set_row_count(1 + data_rows);
+    grid_->append_rows(std::move(rows));
     if (data_rows > 0) {
-        grid_->grid_model().replace_row_texts(1, std::move(rows));
         grid_->set_font_size(CellRange{1, 1, data_rows, kLastShownColumn}, 18);
         grid_->set_text_color(CellRange{1, 1, data_rows, kLastShownColumn}, kBlue);
         grid_->set_font_name(CellRange{1, 1, data_rows, 13}, QStringLiteral("仿宋_GB2312"));

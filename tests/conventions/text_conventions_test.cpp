@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
 
 #include "conventions/text_conventions.h"
 
@@ -17,6 +21,31 @@ TEST(TextToNumber, ReadsTheLeadingNumber) {
     EXPECT_EQ(text_to_int("12.9"), 12);
     EXPECT_EQ(text_to_int("-12.9"), -12);
     EXPECT_EQ(text_to_int("99999999999"), 2147483647);
+}
+
+// Short decimals are read without from_chars; the value must be the very same double, sign of
+// zero included, at the edges of that shortcut and across a sweep of prices and amounts.
+TEST(TextToNumber, ShortDecimalsGiveTheSameDoubleAsTheCLibraryReading) {
+    const auto reference = [](const std::string& ascii) {
+        double value = 0;
+        const char* first = ascii.data();
+        if (*first == '+') ++first;
+        std::from_chars(first, ascii.data() + ascii.size(), value);
+        return value;
+    };
+    std::vector<std::string> texts{"0.1", "0.2", "0.3", "2.675", "3.2", "256", "-0", "-0.0", "+0.5", "5.",
+                                   "123456789012345", "1234567890123456", "9007199254740993", "0.000000000000001",
+                                   "99999999999999.9", "0.123456789012345", "-7.000", "00000000000000012"};
+    for (int cents = 0; cents < 200000; cents += 7) texts.push_back(std::to_string(cents / 100) + "." +
+                                                                      std::to_string(cents % 100 / 10) +
+                                                                      std::to_string(cents % 10));
+    for (int i = 1; i < 40000; i += 13) texts.push_back("0." + std::to_string(i * 7919));
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        const double expected = reference(text);
+        const double read = text_to_number(text);
+        EXPECT_EQ(std::memcmp(&read, &expected, sizeof read), 0) << read << " != " << expected;
+    }
 }
 
 TEST(NumberToText, ThirteenSignificantDigitsWithoutTrailingZeros) {

@@ -60,6 +60,33 @@ TEST_F(RecordSetTest, FieldTextFollowsTheStoredTypeAndColumn) {
     EXPECT_EQ(one("select sum(Price) as p from 肥料 where 名称=?", {"尿素"}, "p"), "2.40000000");
 }
 
+// Readers of many rows keep a text per stored value: equal texts are stored once, and a field
+// with a pending edit has no stored value to stand for it.
+TEST_F(RecordSetTest, StoredValueStandsBehindTheFieldText) {
+    ASSERT_TRUE(conn.execute("create table kept (s SINGLE, t TEXT)"));
+    ASSERT_TRUE(conn.execute("insert into kept values (?,?)", {"12.5", "尿素"}));
+    ASSERT_TRUE(conn.execute("insert into kept values (?,?)", {"3", "尿素"}));
+    ASSERT_TRUE(rs.open("kept", RecordSet::kTable));
+    ASSERT_NE(rs.stored_value(0), nullptr);
+    EXPECT_EQ(rs.stored_value(0)->toDouble(), 12.5);
+    const QVariant* first_text = rs.stored_value(1);
+    ASSERT_NE(first_text, nullptr);
+    EXPECT_EQ(first_text->toString(), "尿素");
+    const QChar* first_storage = static_cast<const QString*>(first_text->constData())->constData();
+    rs.move_next();
+    const QVariant* second_text = rs.stored_value(1);
+    ASSERT_NE(second_text, nullptr);
+    EXPECT_EQ(static_cast<const QString*>(second_text->constData())->constData(), first_storage);
+    EXPECT_EQ(rs.stored_value(2), nullptr);
+    EXPECT_EQ(rs.stored_value(-1), nullptr);
+    ASSERT_TRUE(rs.write_field("t", "硫酸钾"));
+    EXPECT_EQ(rs.stored_value(1), nullptr);
+    EXPECT_NE(rs.stored_value(0), nullptr);
+    rs.cancel_edit();
+    rs.move_next();
+    EXPECT_EQ(rs.stored_value(0), nullptr);  // past the last row
+}
+
 TEST_F(RecordSetTest, FieldOutOfRangeOrWithoutCurrentRowIsEmpty) {
     ASSERT_TRUE(conn.execute("create table six (a TEXT, b TEXT, c TEXT, d TEXT, e TEXT, f TEXT)"));
     ASSERT_TRUE(conn.execute("insert into six values ('0','1','2','3','4','5')"));

@@ -321,6 +321,73 @@ TEST_F(GridFixture, RightButtonReportsTheCell) {
     EXPECT_EQ(pressed[1][1].toInt(), 1);
 }
 
+// The bulk operations a long list is filled, sorted and renumbered with: texts as given, looks
+// staying with the grid positions, the view told once.
+TEST_F(GridFixture, AppendRowsAddsTheirTextsWithTheDefaultLook) {
+    QSignalSpy inserted(grid.model(), &QAbstractItemModel::rowsInserted);
+    grid.append_rows({{"a", "b", "c", "d", "extra"}, {"尿素"}});
+    EXPECT_EQ(grid.row_count(), 6);
+    EXPECT_EQ(grid.model()->rowCount(), 5);
+    ASSERT_EQ(inserted.count(), 1);
+    EXPECT_EQ(inserted[0][1].toInt(), 3);
+    EXPECT_EQ(inserted[0][2].toInt(), 4);
+    EXPECT_EQ(grid.text(4, 3), QStringLiteral("d"));
+    EXPECT_EQ(grid.text(4, 4), QString());  // cut to the column count
+    EXPECT_EQ(grid.text(5, 0), QStringLiteral("尿素"));
+    EXPECT_EQ(grid.text(5, 3), QString());  // padded
+    EXPECT_EQ(grid.cell_style(5, 0), CellStyle{});
+    grid.append_rows({});
+    EXPECT_EQ(grid.row_count(), 6);
+}
+
+TEST_F(GridFixture, AppendRowsToAnEmptyGridFillsTheHeaderFirst) {
+    grid.set_row_count(0);
+    grid.append_rows({{"标题"}, {"1"}});
+    EXPECT_EQ(grid.model()->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("标题"));
+    EXPECT_EQ(grid.model()->rowCount(), 1);
+    EXPECT_FALSE(grid.horizontalHeader()->isHidden());
+}
+
+TEST_F(GridFixture, ReorderRowTextsMovesTextsButNotLooks) {
+    grid.set_text_color(CellRange{1, 0, 1, 3}, QColor(Qt::red));
+    QSignalSpy changed(grid.model(), &QAbstractItemModel::dataChanged);
+    ASSERT_TRUE(grid.grid_model().reorder_row_texts(1, {2, 0, 1}));
+    EXPECT_EQ(changed.count(), 1);
+    const char* expected[] = {"3-0", "1-0", "2-0"};
+    for (int r = 1; r <= 3; ++r) {
+        SCOPED_TRACE(r);
+        EXPECT_EQ(grid.text(r, 0), QString::fromUtf8(expected[r - 1]));
+        EXPECT_EQ(grid.text(r, 3), QString::fromUtf8(expected[r - 1]).replace(QStringLiteral("-0"), QStringLiteral("-3")));
+    }
+    EXPECT_EQ(grid.cell_style(1, 0).text_color, QColor(Qt::red));
+    EXPECT_FALSE(grid.cell_style(2, 0).text_color.isValid());
+    EXPECT_EQ(grid.text(0, 0), QStringLiteral("标题0"));
+}
+
+TEST_F(GridFixture, ReorderRowTextsRefusesWhatIsNoPermutationOfExistingRows) {
+    const std::vector<std::vector<int>> refused{{0, 0, 1}, {0, 1, 3}, {-1, 0, 1}, {0, 1, 2, 3}, {}};
+    for (const std::vector<int>& order : refused) {
+        SCOPED_TRACE(order.size());
+        EXPECT_FALSE(grid.grid_model().reorder_row_texts(1, order));
+        EXPECT_EQ(grid.text(1, 0), QStringLiteral("1-0"));
+        EXPECT_EQ(grid.text(3, 0), QStringLiteral("3-0"));
+    }
+    EXPECT_FALSE(grid.grid_model().reorder_row_texts(2, {0, 1, 2}));  // runs past the last row
+}
+
+TEST_F(GridFixture, SetColumnTextsWritesOneColumnAsFarAsTheGridReaches) {
+    QSignalSpy changed(grid.model(), &QAbstractItemModel::dataChanged);
+    grid.grid_model().set_column_texts(1, 2, {"x", "y", "beyond"});
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(grid.text(1, 1), QStringLiteral("1-1"));
+    EXPECT_EQ(grid.text(2, 1), QStringLiteral("x"));
+    EXPECT_EQ(grid.text(3, 1), QStringLiteral("y"));
+    EXPECT_EQ(grid.text(3, 2), QStringLiteral("3-2"));
+    EXPECT_EQ(grid.row_count(), 4);
+    grid.grid_model().set_column_texts(9, 1, {"nowhere"});
+    EXPECT_EQ(grid.text(1, 0), QStringLiteral("1-0"));
+}
+
 TEST(GridWidgetSize, HundredThousandRowsOfSeventeenColumns) {
     GridWidget grid;
     grid.set_column_count(17);

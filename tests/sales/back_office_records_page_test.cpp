@@ -134,6 +134,38 @@ TEST_F(RecordsPageTest, AFilledListShowsItsNewestRowsAtTheEnd) {
     EXPECT_EQ(bar->value(), bar->maximum());
 }
 
+// A long list repeats most values (products, operators, prices) and has others that are new in
+// every row (amounts here, the id); each cell shows its own record's text either way.
+TEST_F(RecordsPageTest, EveryCellOfALongListShowsItsOwnRecordsText) {
+    constexpr int kRecords = 5000;
+    ASSERT_TRUE(db.begin_transaction());
+    const QStringList products{"尿素", "复合肥(15-15-15)", "硫酸钾"};
+    for (int i = 0; i < kRecords; ++i)
+        add_record({QStringLiteral("2021-12-05 %1:%2:00").arg(i / 600 % 24, 2, 10, QLatin1Char('0')).arg(i % 60, 2, 10, QLatin1Char('0')),
+                    products[i % 3], QString::number(i % 9), " 100", QString::number(i * 0.25), QString::number(i),
+                    " 2", i % 7 == 0 ? "5" : "0", "38", i % 2 ? " 张三" : "李四"});
+    ASSERT_TRUE(db.commit_transaction());
+    open_back_office();
+    const GridWidget& grid = records_grid();
+    ASSERT_EQ(grid.row_count(), kRecords + 2);
+    RecordSet stored;
+    ASSERT_TRUE(stored.attach(db));
+    ASSERT_TRUE(stored.open(QStringLiteral("select * from xsjl order by id")));
+    const char* fields[] = {"feiliaomingcheng", "xsdaishu", "xszhongliang", "ysjine", "xsjine",
+                            "ruku", "guanliyuan", "id"};
+    const int columns[] = {2, 3, 5, 8, 9, 12, 14, kRecordsIdColumn};
+    for (int r = 1; !stored.at_end(); stored.move_next(), ++r) {
+        for (int k = 0; k < 8; ++k) {
+            if (grid.text(r, columns[k]) == stored.field(fields[k])) continue;
+            ADD_FAILURE() << "row " << r << " " << fields[k] << ": " << grid.text(r, columns[k]).toStdString()
+                          << " instead of " << stored.field(fields[k]).toStdString();
+            return;
+        }
+        ASSERT_EQ(grid.text(r, 1), stored.field("datetime").left(10));
+        ASSERT_EQ(grid.text(r, 0), QString::number(r));
+    }
+}
+
 TEST_F(RecordsPageTest, TotalsRowHoldsTheSumsOfTheRowsShown) {
     add_record({"2021-12-05 08:00:00", "尿素", " 2", " 100", " 240.5", "230.25", " 2", "0", "38", " 张三"});
     add_record({"2021-12-05 08:10:00", "复合肥", " 3", " 120", " 384", "384", " 3", "0", "12", " 李四"});
