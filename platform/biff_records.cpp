@@ -4,17 +4,9 @@
 #include <string>
 
 #include "conventions/text_conventions.h"
+#include "platform/little_endian.h"
 
 namespace korvelin {
-
-namespace {
-
-quint16 le16(const char* p) {
-    const auto* u = reinterpret_cast<const unsigned char*>(p);
-    return quint16(u[0] | u[1] << 8);
-}
-
-}  // namespace
 
 BiffRecordReader::BiffRecordReader(QByteArrayView stream, qint64 from, qint64 end)
     : stream_(stream), pos_(from), end_(std::min(end, qint64(stream.size()))) {

@@ -4,6 +4,8 @@
 #include <functional>
 #include <vector>
 
+#include "platform/little_endian.h"
+
 namespace korvelin {
 
 namespace {
@@ -14,16 +16,6 @@ constexpr quint32 kFreeSector = 0xffffffff;
 constexpr qint64 kHeaderSize = 512;
 constexpr qint64 kDirectoryEntrySize = 128;
 constexpr qint64 kMiniSectorSize = 64;
-
-quint16 le16(const char* p) {
-    const auto* u = reinterpret_cast<const unsigned char*>(p);
-    return quint16(u[0] | u[1] << 8);
-}
-
-quint32 le32(const char* p) {
-    const auto* u = reinterpret_cast<const unsigned char*>(p);
-    return quint32(u[0]) | quint32(u[1]) << 8 | quint32(u[2]) << 16 | quint32(u[3]) << 24;
-}
 
 QString damaged() { return QStringLiteral("文件已损坏或不是Excel文件"); }
 

@@ -11,6 +11,8 @@
 
 #include "platform/biff_records.h"
 #include "platform/compound_file.h"
+#include "platform/little_endian.h"
+#include "platform/number_formats.h"
 #include "platform/spreadsheet_book.h"
 #include "platform/spreadsheet_limits.h"
 
@@ -19,53 +21,6 @@ namespace korvelin {
 namespace {
 
 QString damaged() { return QStringLiteral("文件已损坏或不是Excel文件"); }
-
-quint16 le16(const char* p) {
-    const auto* u = reinterpret_cast<const unsigned char*>(p);
-    return quint16(u[0] | u[1] << 8);
-}
-
-quint32 le32(const char* p) {
-    const auto* u = reinterpret_cast<const unsigned char*>(p);
-    return quint32(u[0]) | quint32(u[1]) << 8 | quint32(u[2]) << 16 | quint32(u[3]) << 24;
-}
-
-double le_double(const char* p) {
-    double v;
-    std::memcpy(&v, p, sizeof v);  // little-endian like every machine this runs on
-    return v;
-}
-
-// Whether a number format code shows a date or a time: a y, m, d, h or s outside quoted texts,
-// bracketed colours and conditions, and escaped characters.
-bool format_code_is_date(const QString& code) {
-    QString plain;
-    bool quoted = false;
-    int bracket = 0;
-    for (qsizetype i = 0; i < code.size(); ++i) {
-        const QChar ch = code[i];
-        if (quoted) {
-            if (ch == u'"') quoted = false;
-            continue;
-        }
-        if (ch == u'"') quoted = true;
-        else if (ch == u'\\' || ch == u'_' || ch == u'*') ++i;
-        else if (ch == u'[') ++bracket;
-        else if (ch == u']') bracket = std::max(0, bracket - 1);
-        else if (bracket == 0) plain += ch.toLower();
-    }
-    if (plain == u"general") return false;
-    for (QChar ch : plain)
-        if (ch == u'y' || ch == u'm' || ch == u'd' || ch == u'h' || ch == u's') return true;
-    return false;
-}
-
-// The built-in formats that show dates and times, the Chinese ones among them, as the .xlsx
-// reader counts them.
-bool builtin_format_is_date(int id) {
-    return (id >= 14 && id <= 22) || (id >= 27 && id <= 36) || (id >= 45 && id <= 47) ||
-           (id >= 50 && id <= 58);
-}
 
 QString error_text(quint8 code) {
     switch (code) {

@@ -9,6 +9,7 @@
 #include <charconv>
 #include <vector>
 
+#include "platform/number_formats.h"
 #include "platform/spreadsheet_book.h"
 #include "platform/spreadsheet_limits.h"
 #include "platform/zip_package.h"
@@ -92,34 +93,6 @@ QStringList read_shared_strings(const QByteArray& xml) {
         if (r.isStartElement() && r.name() == u"si") strings << read_string_item(r);
     }
     return strings;
-}
-
-bool format_code_is_date(QString code) {
-    // Literal texts, colours and conditions say nothing about the kind of value.
-    QString plain;
-    bool quoted = false;
-    int bracket = 0;
-    for (int i = 0; i < code.size(); ++i) {
-        const QChar ch = code[i];
-        if (quoted) {
-            if (ch == u'"') quoted = false;
-            continue;
-        }
-        if (ch == u'"') quoted = true;
-        else if (ch == u'\\' || ch == u'_' || ch == u'*') ++i;
-        else if (ch == u'[') ++bracket;
-        else if (ch == u']') bracket = std::max(0, bracket - 1);
-        else if (bracket == 0) plain += ch.toLower();
-    }
-    if (plain == u"general") return false;
-    for (QChar ch : plain)
-        if (ch == u'y' || ch == u'd' || ch == u'h' || ch == u's') return true;
-    return false;
-}
-
-bool builtin_format_is_date(int id) {
-    return (id >= 14 && id <= 22) || (id >= 27 && id <= 36) || (id >= 45 && id <= 47) ||
-           (id >= 50 && id <= 58);
 }
 
 // For each cell style index: whether its number format shows a date or time.
