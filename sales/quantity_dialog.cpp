@@ -5,7 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include <cmath>
+#include <algorithm>
 
 #include "common/control_events.h"
 #include "common/number_box.h"
@@ -17,6 +17,7 @@
 #include "platform/program_folder.h"
 #include "platform/window_manager.h"
 #include "sales/sales_window.h"
+#include "sales/whole_packages.h"
 
 namespace korvelin {
 
@@ -101,9 +102,7 @@ void QuantityDialog::recompute_quantity() {
         return;
     }
     if (whole) {
-        double packages = std::trunc(quantity / package);
-        if (std::fabs(std::fmod(quantity, package)) > kTolerance) packages += 1;
-        put_text(packages_box, text_of(packages));
+        put_text(packages_box, text_of(whole_packages(quantity, package)));
         put_text(whole_weight_box, text_of(number_of(packages_box->text()) * package));
         s.entered.entered_weight = whole_weight_box->text();
         put_text(amount_box, text_of(round_half_away(number_of(whole_weight_box->text()) * price, 1)));

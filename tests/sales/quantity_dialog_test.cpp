@@ -108,5 +108,19 @@ TEST_F(QuantityDialogTest, NegativeSalePriceKeepsTheDialogOpenOnThePrice) {
     EXPECT_EQ(dialogs.last_text(), QStringLiteral("销售单价不能小于0"));
 }
 
+TEST_F(QuantityDialogTest, ExactMultiplesOfSmallPackagesCountNoExtraPackage) {
+    // 0.2 kg bottles at 10 yuan/kg, 1 kg typed: 5 bottles, 1 kg, 10 yuan.
+    open_sales();
+    ASSERT_TRUE(db.execute("update 肥料 set bzh='0.2', Price='10', zhengbzh='真' where 名称='小包肥'"));
+    with_dialog(QStringLiteral("小包肥"), [&](QuantityDialog& d) {
+        QTest::keyClicks(d.box(QStringLiteral("编辑框_数量")), "1");
+        EXPECT_EQ(d.box(QStringLiteral("编辑框_包装数"))->text(), QStringLiteral("5"));
+        EXPECT_EQ(d.box(QStringLiteral("编辑框_整销重量"))->text(), QStringLiteral("1"));
+        EXPECT_EQ(d.box(QStringLiteral("编辑框_金额"))->text(), QStringLiteral("10"));
+        EXPECT_EQ(d.box(QStringLiteral("编辑框_库存"))->text(), QStringLiteral("5"));
+        QTest::mouseClick(d.control<QPushButton>(QStringLiteral("按钮_返回")), Qt::LeftButton);
+    });
+}
+
 }  // namespace
 }  // namespace korvelin::testing
