@@ -112,7 +112,10 @@ void QuantityDialog::recompute_quantity() {
         s.entered.entered_weight = box(QStringLiteral("编辑框_数量"))->text();
     }
     const double stock = number_of(s.chosen.chosen_product_stock);
-    if (number_of(packages_box->text()) - stock > kTolerance) {
+    // An empty quantity box is no attempt to sell: with the stock below zero even no quantity
+    // would be too much, and the box emptied after a refusal would be refused again, for ever.
+    const bool no_quantity_typed = box(QStringLiteral("编辑框_数量"))->text().isEmpty();
+    if (!no_quantity_typed && number_of(packages_box->text()) - stock > kTolerance) {
         message_box(kStockShortMessage);
         put_text(box(QStringLiteral("编辑框_数量")), QString());
         return;

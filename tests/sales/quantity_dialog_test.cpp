@@ -122,5 +122,38 @@ TEST_F(QuantityDialogTest, ExactMultiplesOfSmallPackagesCountNoExtraPackage) {
     });
 }
 
+// Counts the stock warnings; a check that keeps re-running itself is cut off after a few, by
+// giving the product stock enough, so the test fails instead of never ending.
+class StockWarningCounter : public ScriptedResponder {
+public:
+    int message(const MessageRequest& request) override {
+        if (request.text == kStockShortMessage && ++warnings == 10)
+            state().chosen.chosen_product_stock = QStringLiteral("1000");
+        return ScriptedResponder::message(request);
+    }
+    int warnings = 0;
+};
+
+TEST_F(QuantityDialogTest, StockBelowZeroWarnsOncePerAttemptAndBackStillCloses) {
+    open_sales();
+    ASSERT_TRUE(db.execute("update 肥料 set kucun='-5' where 名称='小包肥'"));
+    StockWarningCounter counter;
+    auto dialog = when_window_opens<QuantityDialog>([&](QuantityDialog& d) {
+        // Opening computes with no quantity typed: nothing to refuse yet.
+        EXPECT_EQ(counter.warnings, 0);
+        EXPECT_EQ(d.box(QStringLiteral("编辑框_库存"))->text(), QStringLiteral("-5"));
+        QTest::keyClicks(d.box(QStringLiteral("编辑框_数量")), "2");
+        EXPECT_EQ(counter.warnings, 1);
+        EXPECT_EQ(d.box(QStringLiteral("编辑框_数量"))->text(), QString());
+        EXPECT_EQ(d.box(QStringLiteral("编辑框_库存"))->text(), QStringLiteral("-5"));
+        QTest::mouseClick(d.control<QPushButton>(QStringLiteral("按钮_返回")), Qt::LeftButton);
+    });
+    sales->product_list_item_chosen(product(QStringLiteral("小包肥")));
+    EXPECT_TRUE(dialog->happened());
+    settle();
+    EXPECT_EQ(find_window<QuantityDialog>(), nullptr);
+    EXPECT_EQ(grid().row_count(), 1);
+}
+
 }  // namespace
 }  // namespace korvelin::testing
