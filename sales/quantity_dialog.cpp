@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <optional>
 
 #include "common/control_events.h"
 #include "common/number_box.h"
@@ -16,6 +17,7 @@
 #include "platform/dialogs.h"
 #include "platform/program_folder.h"
 #include "platform/window_manager.h"
+#include "sales/entry_checks.h"
 #include "sales/sales_window.h"
 #include "sales/whole_packages.h"
 
@@ -127,9 +129,16 @@ void QuantityDialog::ok_clicked() {
     const QString quantity = box(QStringLiteral("编辑框_数量"))->text();
     const bool no_quantity = quantity.isEmpty() || number_of(quantity) <= 0 ||
                              number_of(box(QStringLiteral("编辑框_包装"))->text()) <= 0;
-    if (!no_quantity && number_of(box(QStringLiteral("编辑框_销售单价"))->text()) < 0) {
-        message_box(QStringLiteral("销售单价不能小于0"));
-        box(QStringLiteral("编辑框_销售单价"))->setFocus();
+    QLineEdit* price = box(QStringLiteral("编辑框_销售单价"));
+    // An emptied price (or a lone point) would sell for nothing without a word; 0 typed on
+    // purpose still may.
+    const std::optional<double> price_number = complete_number(price->text());
+    const QString refusal = !price_number        ? QStringLiteral("销售单价不能为空")
+                            : *price_number < 0 ? QStringLiteral("销售单价不能小于0")
+                                                : QString();
+    if (!no_quantity && !refusal.isEmpty()) {
+        message_box(refusal);
+        price->setFocus();
         return;
     }
     if (!no_quantity) {

@@ -155,5 +155,27 @@ TEST_F(QuantityDialogTest, StockBelowZeroWarnsOncePerAttemptAndBackStillCloses) 
     EXPECT_EQ(grid().row_count(), 1);
 }
 
+TEST_F(QuantityDialogTest, EmptySalePriceKeepsTheDialogOpenButAPriceOfZeroSells) {
+    open_sales();
+    with_dialog(QStringLiteral("小包肥"), [&](QuantityDialog& d) {
+        QLineEdit* price = d.box(QStringLiteral("编辑框_销售单价"));
+        QTest::keyClicks(d.box(QStringLiteral("编辑框_数量")), "2");
+        QTest::mouseClick(price, Qt::LeftButton);
+        QTest::keyClick(price, Qt::Key_End);
+        while (!price->text().isEmpty()) QTest::keyClick(price, Qt::Key_Backspace);
+        QTest::mouseClick(d.control<QPushButton>(QStringLiteral("按钮_添加")), Qt::LeftButton);
+        EXPECT_EQ(dialogs.last_text(), QStringLiteral("销售单价不能为空"));
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(d.focusWidget(), price);
+        EXPECT_EQ(grid().row_count(), 1);
+        // A price of nothing typed on purpose is a gift the operator means.
+        QTest::keyClicks(price, "0");
+        QTest::mouseClick(d.control<QPushButton>(QStringLiteral("按钮_添加")), Qt::LeftButton);
+    });
+    ASSERT_EQ(grid().row_count(), 3);
+    EXPECT_EQ(grid().text(1, 7), QStringLiteral("0"));
+    EXPECT_EQ(grid().text(1, 9), QStringLiteral("0"));
+}
+
 }  // namespace
 }  // namespace korvelin::testing
