@@ -115,5 +115,32 @@ TEST_F(SalesWindowTest, DeleteOnAnEmptySaleAppendsZeroTotals) {
     EXPECT_EQ(row(1).mid(0, 8), QStringList({"", "合计", "——", "0", "0", "——", "0", "0"}));
 }
 
+TEST_F(SalesWindowTest, DeleteLeavesAChargedSaleAsChargedAndTheNextLineStartsAnew) {
+    open_sales();
+    add_line(QStringLiteral("小包肥"), QStringLiteral("3"));
+    add_line(QStringLiteral("尿素"), QStringLiteral("40"));
+    dialogs.answer(answer_ok);
+    press(QStringLiteral("按钮3"));
+    ASSERT_EQ(state().entered.sale_charged, 1);
+    const QStringList charged_line = row(1);
+    const QStringList charged_totals = row(3);
+    dialogs.clear_records();
+    grid().select_range(CellRange{1, 0, 1, 7});
+    press(QStringLiteral("删除"));
+    EXPECT_EQ(dialogs.last_text(), QStringLiteral("这笔销售已收费，不能删除"));
+    ASSERT_EQ(grid().row_count(), 4);
+    EXPECT_EQ(row(1), charged_line);
+    EXPECT_EQ(row(3), charged_totals);
+    EXPECT_FALSE(sales->control<QPushButton>(QStringLiteral("按钮3"))->isEnabled());
+    // The next line is the next sale, and its lines can be deleted again.
+    add_line(QStringLiteral("小包肥"), QStringLiteral("1"));
+    add_line(QStringLiteral("小包肥"), QStringLiteral("2"));
+    ASSERT_EQ(grid().row_count(), 4);
+    grid().select_range(CellRange{1, 0, 1, 7});
+    press(QStringLiteral("删除"));
+    ASSERT_EQ(grid().row_count(), 3);
+    EXPECT_EQ(grid().text(1, 3), QStringLiteral("2"));
+}
+
 }  // namespace
 }  // namespace korvelin::testing
