@@ -60,10 +60,11 @@ QString rounded_amount(const QString& price, const QString& weight) {
 }  // namespace
 
 float sum_sale_grid_column(const GridWidget& grid, int column) {
-    float sum = 0;
-    for (int r = 1; r <= grid.row_count() - 2; ++r)
-        sum = sum + static_cast<float>(number_of(grid.text(r, column)));
-    return sum;
+    // Rounding to single precision after every line made the total depend on the lines' order;
+    // only the written sum takes the single-precision form.
+    double sum = 0;
+    for (int r = 1; r <= grid.row_count() - 2; ++r) sum += number_of(grid.text(r, column));
+    return static_cast<float>(sum);
 }
 
 SalesWindow::SalesWindow() : WorkWindow(QStringLiteral("sales_window")) {

@@ -3,6 +3,8 @@
 
 #include <QComboBox>
 
+#include "conventions/text_conventions.h"
+
 #include "sales_fixture.h"
 
 namespace korvelin::testing {
@@ -140,6 +142,23 @@ TEST_F(SalesWindowTest, DeleteLeavesAChargedSaleAsChargedAndTheNextLineStartsAne
     press(QStringLiteral("删除"));
     ASSERT_EQ(grid().row_count(), 3);
     EXPECT_EQ(grid().text(1, 3), QStringLiteral("2"));
+}
+
+TEST(SaleGridTotals, SumDoesNotDependOnTheOrderOfTheLines) {
+    // In single precision 654321 + 0.4 + 0.4 + 0.4 + 0.4 reads 654322 one way round and 654323
+    // the other; the true sum is 654322.6.
+    const std::vector<QString> lines = {QStringLiteral("654321"), QStringLiteral("0.4"), QStringLiteral("0.4"),
+                                        QStringLiteral("0.4"), QStringLiteral("0.4")};
+    for (bool reversed : {false, true}) {
+        SCOPED_TRACE(reversed ? "big line last" : "big line first");
+        GridWidget grid;
+        grid.set_column_count(10);
+        grid.set_row_count(static_cast<int>(lines.size()) + 2);  // header, lines, totals row
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            grid.set_text(static_cast<int>(i) + 1, 4, reversed ? lines[lines.size() - 1 - i] : lines[i]);
+        grid.set_text(static_cast<int>(lines.size()) + 1, 4, QStringLiteral("999"));  // the old totals: not a line
+        EXPECT_EQ(single_to_text(sum_sale_grid_column(grid, 4)), "654323");
+    }
 }
 
 }  // namespace
