@@ -97,6 +97,11 @@ QRect screen_area_for(const QRect& rect) {
     return best ? best->availableGeometry() : QRect();
 }
 
+QPoint position_on_screen(const QPoint& position, const QSize& size) {
+    const QRect rect(position, size);
+    return fit_into_area(rect, screen_area_for(rect)).topLeft();
+}
+
 bool apply_stored_geometry(Window& window) {
     StoredGeometry g = read_stored_geometry();
     if (!is_usable_geometry(g)) {

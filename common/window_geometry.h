@@ -66,6 +66,10 @@ using ScreenAreaLookup = std::function<QRect(const QRect&)>;
 ScreenAreaLookup set_screen_area_lookup(ScreenAreaLookup lookup);
 QRect screen_area_for(const QRect& rect);
 
+// Where a window of `size` placed at `position` stands: there while it fits the free area of its
+// screen, else moved inside that area (to its left or top edge when it is larger).
+QPoint position_on_screen(const QPoint& position, const QSize& size);
+
 // Sets the window's width, height, top and left, in this order, from the four keys; an unusable
 // geometry gives the defaults, written back to the four keys (never to 自动启动). The geometry
 // is fitted into the screen's free area first.

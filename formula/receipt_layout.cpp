@@ -89,15 +89,41 @@ int centre_receipt_line(std::string_view text) {
 }
 
 std::vector<std::string> wrap_receipt_text(std::string_view text, std::size_t max_bytes) {
+    // A number cut at the line's end reads as two numbers ("…0分2" / "4秒"): the line ends before
+    // it instead, unless the number alone is longer than a line.
+    const auto is_digit = [&text](std::size_t i) { return i < text.size() && text[i] >= '0' && text[i] <= '9'; };
+    const auto in_number = [&](std::size_t i) {
+        return is_digit(i) || (text[i] == '.' && i > 0 && is_digit(i - 1) && is_digit(i + 1));
+    };
+    const auto number_bytes_from = [&](std::size_t i) {
+        std::size_t end = i;
+        while (end < text.size() && in_number(end)) ++end;
+        return end - i;  // digits and points are one byte each
+    };
     std::vector<std::string> pieces(1);
     std::size_t used = 0;
+    std::size_t number_start = std::string::npos;  // where the number being read began, in the text
+    std::size_t number_in_piece = 0;               // and in the current piece
     for (std::size_t i = 0; i < text.size();) {
         const std::size_t n = std::min(utf8_sequence_length(static_cast<unsigned char>(text[i])), text.size() - i);
         const std::string_view character = text.substr(i, n);
         const std::size_t bytes = character_bytes(character);
+        const bool number = in_number(i);
+        if (!number) number_start = std::string::npos;
         if (used > 0 && used + bytes > max_bytes) {
-            pieces.emplace_back();
-            used = 0;
+            std::string carried;
+            if (number && number_start != std::string::npos && number_in_piece > 0 &&
+                number_bytes_from(number_start) <= max_bytes) {
+                carried = pieces.back().substr(number_in_piece);
+                pieces.back().resize(number_in_piece);
+            }
+            pieces.push_back(std::move(carried));
+            used = pieces.back().size();
+            if (number_start != std::string::npos) number_in_piece = 0;
+        }
+        if (number && number_start == std::string::npos) {
+            number_start = i;
+            number_in_piece = pieces.back().size();
         }
         pieces.back().append(character);
         used += bytes;

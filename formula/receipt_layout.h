@@ -6,7 +6,8 @@
 // character one byte, a Chinese character two, counted as GBK counts them; a character GBK lacks
 // counts as two) from x 18 to x 738, one byte 18 units, the line pitch 45. Every text stays on
 // the roll: it starts at x 18 or later and ends by x 738. A text too long for the room right of
-// its x wraps onto further lines (never inside a character), and whatever follows moves down
+// its x wraps onto further lines (never inside a character, nor inside a number that fits on a
+// line: the line ends before the number), and whatever follows moves down
 // by 45 per added line; a centred text is centred line by line. A product name too long for its
 // column takes a line of its own, with price, bags and amount on the next. When nothing wraps,
 // every text stands where the shop's receipt always had it.
@@ -49,7 +50,9 @@ std::size_t receipt_byte_length(std::string_view text);
 int centre_receipt_line(std::string_view text);
 
 // The text cut into pieces of at most max_bytes bytes each, never inside a character (a piece
-// holds at least one character). An empty text is one empty piece.
+// holds at least one character) and never inside a number (digits, with points between digits)
+// that a piece could hold whole: the piece ends before the number. An empty text is one empty
+// piece.
 std::vector<std::string> wrap_receipt_text(std::string_view text, std::size_t max_bytes);
 
 // Every text of the receipt, top to bottom.

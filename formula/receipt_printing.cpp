@@ -40,6 +40,8 @@ void print_a4_bill(GridWidget& grid, const ReceiptCustomer& customer) {
     print.title_alignment = Qt::AlignHCenter;
     print.right_margin = 50;
     print.left_margin = 80;
+    // At the window's usual width "序号" has 37 pixels, too few for its header font.
+    print.widen_columns_to_headers = true;
 
     const int customer_row = grid.append_row();
     grid.set_span(customer_row, 0, 1, kBillColumns);

@@ -8,6 +8,7 @@
 #include <QPrinter>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <unordered_map>
 
@@ -67,14 +68,16 @@ public:
         area_ = QRectF(0, 0, paper_.width(), paper_.height())
                     .adjusted(settings_.left_margin * per_tenth_mm, settings_.top_margin * per_tenth_mm,
                               -settings_.right_margin * per_tenth_mm, -settings_.bottom_margin * per_tenth_mm);
+        header_rows_ = std::min(grid.fixed_rows(), grid.row_count());
         double grid_width = 0;
         for (int c = 0; c < grid.column_count(); ++c) {
             const int w = grid.column_width(c);
             if (w <= 0) continue;
             columns_.push_back(c);
             column_left_.push_back(grid_width);
-            column_width_.push_back(w);
-            grid_width += w;
+            const double printed = settings_.widen_columns_to_headers ? std::max<double>(w, header_width(c)) : w;
+            column_width_.push_back(printed);
+            grid_width += printed;
         }
         // A grid wider than the paper is shrunk to the paper's width.
         fit_ = grid_width > area_.width() ? area_.width() / grid_width : 1.0;
@@ -93,7 +96,6 @@ public:
                              ? QFontMetricsF(number_font_, &measuring_device()).height() + kGapAbovePageNumber
                              : 0;
 
-        header_rows_ = std::min(grid.fixed_rows(), grid.row_count());
         double header_height = 0;
         for (int r = 0; r < header_rows_; ++r) header_height += row_height(r);
         std::vector<double> heights;
@@ -148,6 +150,18 @@ private:
     };
 
     double row_height(int row) const { return std::max(1, grid_.row_height(row)); }
+
+    // The width the header rows' texts of a column need, merged cells left out.
+    double header_width(int column) const {
+        double widest = 0;
+        for (int r = 0; r < header_rows_; ++r) {
+            const QString text = grid_.text(r, column);
+            if (text.isEmpty() || grid_.column_span(r, column) > 1) continue;
+            const QFontMetricsF metrics(grid_.cell_font(r, column), &measuring_device());
+            widest = std::max(widest, std::ceil(metrics.horizontalAdvance(text)) + 2 * kCellPadding);
+        }
+        return widest;
+    }
 
     CellLook& look(const CellStyle& style, int row, int column, const QPaintDevice& device) {
         auto it = looks_.find(&style);

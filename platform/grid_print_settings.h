@@ -21,6 +21,10 @@ struct GridPrintSettings {
     // Page margins in tenths of a millimetre.
     int left_margin = 40, right_margin = 40, top_margin = 40, bottom_margin = 40;
 
+    // Columns narrower than a text of the header rows print as wide as that text needs (the
+    // whole grid then shrinks to the page if it must), so no header ends in "…".
+    bool widen_columns_to_headers = false;
+
     // Page numbers at the foot of every page, in bold.
     bool page_numbers = false;
     Qt::Alignment page_number_alignment = Qt::AlignHCenter;

@@ -5,7 +5,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include <cmath>
+#include <algorithm>
+#include <optional>
 
 #include "common/control_events.h"
 #include "common/number_box.h"
@@ -16,7 +17,9 @@
 #include "platform/dialogs.h"
 #include "platform/program_folder.h"
 #include "platform/window_manager.h"
+#include "sales/entry_checks.h"
 #include "sales/sales_window.h"
+#include "sales/whole_packages.h"
 
 namespace korvelin {
 
@@ -101,9 +104,7 @@ void QuantityDialog::recompute_quantity() {
         return;
     }
     if (whole) {
-        double packages = std::trunc(quantity / package);
-        if (std::fabs(std::fmod(quantity, package)) > kTolerance) packages += 1;
-        put_text(packages_box, text_of(packages));
+        put_text(packages_box, text_of(whole_packages(quantity, package)));
         put_text(whole_weight_box, text_of(number_of(packages_box->text()) * package));
         s.entered.entered_weight = whole_weight_box->text();
         put_text(amount_box, text_of(round_half_away(number_of(whole_weight_box->text()) * price, 1)));
@@ -113,7 +114,10 @@ void QuantityDialog::recompute_quantity() {
         s.entered.entered_weight = box(QStringLiteral("编辑框_数量"))->text();
     }
     const double stock = number_of(s.chosen.chosen_product_stock);
-    if (number_of(packages_box->text()) - stock > kTolerance) {
+    // An empty quantity box is no attempt to sell: with the stock below zero even no quantity
+    // would be too much, and the box emptied after a refusal would be refused again, for ever.
+    const bool no_quantity_typed = box(QStringLiteral("编辑框_数量"))->text().isEmpty();
+    if (!no_quantity_typed && number_of(packages_box->text()) - stock > kTolerance) {
         message_box(kStockShortMessage);
         put_text(box(QStringLiteral("编辑框_数量")), QString());
         return;
@@ -125,9 +129,16 @@ void QuantityDialog::ok_clicked() {
     const QString quantity = box(QStringLiteral("编辑框_数量"))->text();
     const bool no_quantity = quantity.isEmpty() || number_of(quantity) <= 0 ||
                              number_of(box(QStringLiteral("编辑框_包装"))->text()) <= 0;
-    if (!no_quantity && number_of(box(QStringLiteral("编辑框_销售单价"))->text()) < 0) {
-        message_box(QStringLiteral("销售单价不能小于0"));
-        box(QStringLiteral("编辑框_销售单价"))->setFocus();
+    QLineEdit* price = box(QStringLiteral("编辑框_销售单价"));
+    // An emptied price (or a lone point) would sell for nothing without a word; 0 typed on
+    // purpose still may.
+    const std::optional<double> price_number = complete_number(price->text());
+    const QString refusal = !price_number        ? QStringLiteral("销售单价不能为空")
+                            : *price_number < 0 ? QStringLiteral("销售单价不能小于0")
+                                                : QString();
+    if (!no_quantity && !refusal.isEmpty()) {
+        message_box(refusal);
+        price->setFocus();
         return;
     }
     if (!no_quantity) {

@@ -60,10 +60,11 @@ QString rounded_amount(const QString& price, const QString& weight) {
 }  // namespace
 
 float sum_sale_grid_column(const GridWidget& grid, int column) {
-    float sum = 0;
-    for (int r = 1; r <= grid.row_count() - 2; ++r)
-        sum = sum + static_cast<float>(number_of(grid.text(r, column)));
-    return sum;
+    // Rounding to single precision after every line made the total depend on the lines' order;
+    // only the written sum takes the single-precision form.
+    double sum = 0;
+    for (int r = 1; r <= grid.row_count() - 2; ++r) sum += number_of(grid.text(r, column));
+    return static_cast<float>(sum);
 }
 
 SalesWindow::SalesWindow() : WorkWindow(QStringLiteral("sales_window")) {
@@ -245,7 +246,13 @@ void SalesWindow::add_sales_totals_row() {
 }
 
 void SalesWindow::delete_sale_lines_clicked() {
+    // The charged lines are what the records hold: taking one away would make a reprint differ
+    // from them. The next line added starts the next sale.
     GridWidget* g = grid();
+    if (state().entered.sale_charged == 1 && g->row_count() > 2) {
+        message_box(QStringLiteral("这笔销售已收费，不能删除"));
+        return;
+    }
     const int first = g->selection_first_row();
     // Only line rows go: a selected totals row (the last row) is not a line and stays out of it.
     const int last = std::min(g->selection_last_row(), g->row_count() - 2);

@@ -92,6 +92,13 @@ TEST(ReceiptLayout, WrappingNeverSplitsACharacter) {
         {"abcdef", 3, {"abc", "def"}},
         {"a中文字", 4, {"a中", "文字"}},
         {"中文", 1, {"中", "文"}},  // a piece holds at least one character
+        // A number goes to the next line whole: cut inside, its digits would read as two numbers.
+        {"0分24秒", 4, {"0分", "24秒"}},
+        {"ab12345", 4, {"ab12", "345"}},  // a number longer than a line is cut where the line ends
+        {"12345", 3, {"123", "45"}},
+        {"价格12.5元", 7, {"价格", "12.5元"}},  // a decimal point between digits belongs to the number
+        {"共12.", 4, {"共12", "."}},         // a point that ends the text does not
+        {"a1 234", 4, {"a1 ", "234"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -135,6 +142,19 @@ TEST(ReceiptLayout, DirectSaleWithoutAPlotPrintsTheLabelsAlone) {
     c.plot_name.clear();
     c.plot_area.clear();
     EXPECT_NE(find_text(layout_thermal_receipt(c), "土地名称：  土地面积："), nullptr);
+}
+
+TEST(ReceiptLayout, OperatorLineWrapsBeforeTheSecondsNotInsideThem) {
+    ReceiptContent c = three_line_bill();
+    c.operator_name = "欧阳大明";
+    c.date_time = "2021年12月5日14时30分24秒";  // 43 bytes: the 40th is the 2 of 24
+    const std::vector<ReceiptText> texts = layout_thermal_receipt(c);
+    expect_on_the_roll(texts);
+    EXPECT_NE(find_text(texts, "操作员: 欧阳大明  2021年12月5日14时30分"), nullptr);
+    const ReceiptText* seconds = find_text(texts, "24秒");
+    ASSERT_NE(seconds, nullptr);
+    EXPECT_EQ(seconds->x, kReceiptLeft);
+    EXPECT_EQ(seconds->y, 225 + 45);
 }
 
 }  // namespace

@@ -108,5 +108,74 @@ TEST_F(QuantityDialogTest, NegativeSalePriceKeepsTheDialogOpenOnThePrice) {
     EXPECT_EQ(dialogs.last_text(), QStringLiteral("销售单价不能小于0"));
 }
 
+TEST_F(QuantityDialogTest, ExactMultiplesOfSmallPackagesCountNoExtraPackage) {
+    // 0.2 kg bottles at 10 yuan/kg, 1 kg typed: 5 bottles, 1 kg, 10 yuan.
+    open_sales();
+    ASSERT_TRUE(db.execute("update 肥料 set bzh='0.2', Price='10', zhengbzh='真' where 名称='小包肥'"));
+    with_dialog(QStringLiteral("小包肥"), [&](QuantityDialog& d) {
+        QTest::keyClicks(d.box(QStringLiteral("编辑框_数量")), "1");
+        EXPECT_EQ(d.box(QStringLiteral("编辑框_包装数"))->text(), QStringLiteral("5"));
+        EXPECT_EQ(d.box(QStringLiteral("编辑框_整销重量"))->text(), QStringLiteral("1"));
+        EXPECT_EQ(d.box(QStringLiteral("编辑框_金额"))->text(), QStringLiteral("10"));
+        EXPECT_EQ(d.box(QStringLiteral("编辑框_库存"))->text(), QStringLiteral("5"));
+        QTest::mouseClick(d.control<QPushButton>(QStringLiteral("按钮_返回")), Qt::LeftButton);
+    });
+}
+
+// Counts the stock warnings; a check that keeps re-running itself is cut off after a few, by
+// giving the product stock enough, so the test fails instead of never ending.
+class StockWarningCounter : public ScriptedResponder {
+public:
+    int message(const MessageRequest& request) override {
+        if (request.text == kStockShortMessage && ++warnings == 10)
+            state().chosen.chosen_product_stock = QStringLiteral("1000");
+        return ScriptedResponder::message(request);
+    }
+    int warnings = 0;
+};
+
+TEST_F(QuantityDialogTest, StockBelowZeroWarnsOncePerAttemptAndBackStillCloses) {
+    open_sales();
+    ASSERT_TRUE(db.execute("update 肥料 set kucun='-5' where 名称='小包肥'"));
+    StockWarningCounter counter;
+    auto dialog = when_window_opens<QuantityDialog>([&](QuantityDialog& d) {
+        // Opening computes with no quantity typed: nothing to refuse yet.
+        EXPECT_EQ(counter.warnings, 0);
+        EXPECT_EQ(d.box(QStringLiteral("编辑框_库存"))->text(), QStringLiteral("-5"));
+        QTest::keyClicks(d.box(QStringLiteral("编辑框_数量")), "2");
+        EXPECT_EQ(counter.warnings, 1);
+        EXPECT_EQ(d.box(QStringLiteral("编辑框_数量"))->text(), QString());
+        EXPECT_EQ(d.box(QStringLiteral("编辑框_库存"))->text(), QStringLiteral("-5"));
+        QTest::mouseClick(d.control<QPushButton>(QStringLiteral("按钮_返回")), Qt::LeftButton);
+    });
+    sales->product_list_item_chosen(product(QStringLiteral("小包肥")));
+    EXPECT_TRUE(dialog->happened());
+    settle();
+    EXPECT_EQ(find_window<QuantityDialog>(), nullptr);
+    EXPECT_EQ(grid().row_count(), 1);
+}
+
+TEST_F(QuantityDialogTest, EmptySalePriceKeepsTheDialogOpenButAPriceOfZeroSells) {
+    open_sales();
+    with_dialog(QStringLiteral("小包肥"), [&](QuantityDialog& d) {
+        QLineEdit* price = d.box(QStringLiteral("编辑框_销售单价"));
+        QTest::keyClicks(d.box(QStringLiteral("编辑框_数量")), "2");
+        QTest::mouseClick(price, Qt::LeftButton);
+        QTest::keyClick(price, Qt::Key_End);
+        while (!price->text().isEmpty()) QTest::keyClick(price, Qt::Key_Backspace);
+        QTest::mouseClick(d.control<QPushButton>(QStringLiteral("按钮_添加")), Qt::LeftButton);
+        EXPECT_EQ(dialogs.last_text(), QStringLiteral("销售单价不能为空"));
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(d.focusWidget(), price);
+        EXPECT_EQ(grid().row_count(), 1);
+        // A price of nothing typed on purpose is a gift the operator means.
+        QTest::keyClicks(price, "0");
+        QTest::mouseClick(d.control<QPushButton>(QStringLiteral("按钮_添加")), Qt::LeftButton);
+    });
+    ASSERT_EQ(grid().row_count(), 3);
+    EXPECT_EQ(grid().text(1, 7), QStringLiteral("0"));
+    EXPECT_EQ(grid().text(1, 9), QStringLiteral("0"));
+}
+
 }  // namespace
 }  // namespace korvelin::testing

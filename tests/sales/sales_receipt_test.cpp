@@ -75,5 +75,21 @@ TEST_F(SalesReceiptTest, A4BillPrintsTheGridWithCustomerAndShopRows) {
     EXPECT_EQ(grid().text(2, 1), QStringLiteral("合计"));
 }
 
+TEST_F(SalesReceiptTest, A4BillPrintsEveryHeaderWholeAtTheWindowsWidth) {
+    state().settings.printer_type = QStringLiteral("A4打印机");
+    open_sales();
+    add_line(QStringLiteral("尿素"), QStringLiteral("50"));
+    const int number_column = grid().column_width(0);
+    const QString path = dir.filePath(QStringLiteral("a4.pdf"));
+    dialogs.answer_preview(path);
+    press(QStringLiteral("按钮2"));
+    const QString text = pdf_text_unspaced(path);
+    EXPECT_TRUE(text.contains(QStringLiteral("序号商品名称包装(公斤/袋)袋数(袋)总用量(公斤)单价(元/公斤)应收(元)实收(元)")))
+        << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("…"))) << text.toStdString();
+    // The window's grid keeps its own widths.
+    EXPECT_EQ(grid().column_width(0), number_column);
+}
+
 }  // namespace
 }  // namespace korvelin::testing

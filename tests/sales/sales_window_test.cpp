@@ -3,6 +3,8 @@
 
 #include <QComboBox>
 
+#include "conventions/text_conventions.h"
+
 #include "sales_fixture.h"
 
 namespace korvelin::testing {
@@ -113,6 +115,50 @@ TEST_F(SalesWindowTest, DeleteOnAnEmptySaleAppendsZeroTotals) {
     press(QStringLiteral("删除"));
     ASSERT_EQ(grid().row_count(), 2);
     EXPECT_EQ(row(1).mid(0, 8), QStringList({"", "合计", "——", "0", "0", "——", "0", "0"}));
+}
+
+TEST_F(SalesWindowTest, DeleteLeavesAChargedSaleAsChargedAndTheNextLineStartsAnew) {
+    open_sales();
+    add_line(QStringLiteral("小包肥"), QStringLiteral("3"));
+    add_line(QStringLiteral("尿素"), QStringLiteral("40"));
+    dialogs.answer(answer_ok);
+    press(QStringLiteral("按钮3"));
+    ASSERT_EQ(state().entered.sale_charged, 1);
+    const QStringList charged_line = row(1);
+    const QStringList charged_totals = row(3);
+    dialogs.clear_records();
+    grid().select_range(CellRange{1, 0, 1, 7});
+    press(QStringLiteral("删除"));
+    EXPECT_EQ(dialogs.last_text(), QStringLiteral("这笔销售已收费，不能删除"));
+    ASSERT_EQ(grid().row_count(), 4);
+    EXPECT_EQ(row(1), charged_line);
+    EXPECT_EQ(row(3), charged_totals);
+    EXPECT_FALSE(sales->control<QPushButton>(QStringLiteral("按钮3"))->isEnabled());
+    // The next line is the next sale, and its lines can be deleted again.
+    add_line(QStringLiteral("小包肥"), QStringLiteral("1"));
+    add_line(QStringLiteral("小包肥"), QStringLiteral("2"));
+    ASSERT_EQ(grid().row_count(), 4);
+    grid().select_range(CellRange{1, 0, 1, 7});
+    press(QStringLiteral("删除"));
+    ASSERT_EQ(grid().row_count(), 3);
+    EXPECT_EQ(grid().text(1, 3), QStringLiteral("2"));
+}
+
+TEST(SaleGridTotals, SumDoesNotDependOnTheOrderOfTheLines) {
+    // In single precision 654321 + 0.4 + 0.4 + 0.4 + 0.4 reads 654322 one way round and 654323
+    // the other; the true sum is 654322.6.
+    const std::vector<QString> lines = {QStringLiteral("654321"), QStringLiteral("0.4"), QStringLiteral("0.4"),
+                                        QStringLiteral("0.4"), QStringLiteral("0.4")};
+    for (bool reversed : {false, true}) {
+        SCOPED_TRACE(reversed ? "big line last" : "big line first");
+        GridWidget grid;
+        grid.set_column_count(10);
+        grid.set_row_count(static_cast<int>(lines.size()) + 2);  // header, lines, totals row
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            grid.set_text(static_cast<int>(i) + 1, 4, reversed ? lines[lines.size() - 1 - i] : lines[i]);
+        grid.set_text(static_cast<int>(lines.size()) + 1, 4, QStringLiteral("999"));  // the old totals: not a line
+        EXPECT_EQ(single_to_text(sum_sale_grid_column(grid, 4)), "654323");
+    }
 }
 
 }  // namespace
