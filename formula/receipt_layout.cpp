@@ -143,14 +143,16 @@ std::vector<ReceiptText> layout_thermal_receipt(const ReceiptContent& c) {
     w.line(225, {{kReceiptLeft, "操作员: " + c.operator_name + "  " + c.date_time}});
     w.line(270, {{kReceiptLeft, kRule}});
     w.line(315, {{kReceiptLeft, "序号----肥料名称----单价---数量---金额--"}});
-    float due = 0, received = 0;
+    // Added in double and rounded to single precision once, as the bill's totals row is: the
+    // receipt's totals must not depend on the order of the lines, nor differ from the bill's.
+    double due = 0, received = 0;
     const std::size_t name_room = (kPriceX - kReceiptLeft) / kReceiptByteWidth;
     for (int i = 1; i <= n; ++i) {
         const ReceiptBillLine& line = c.lines[static_cast<std::size_t>(i - 1)];
         const std::string amount = amount_text(line.list_price, line.weight);
-        due = due + static_cast<float>(text_to_number(amount));
-        received = received + static_cast<float>(
-                                  round_half_away(text_to_number(line.sale_price) * text_to_number(line.weight), 0));
+        due += static_cast<float>(text_to_number(amount));
+        received += static_cast<float>(
+            round_half_away(text_to_number(line.sale_price) * text_to_number(line.weight), 0));
         const int y = pitch * (i + 7);
         const std::string name = std::to_string(i) + "  " + line.product;
         const std::vector<Item> figures = {{kPriceX, number_to_text(text_to_number(line.list_price))},
@@ -167,8 +169,8 @@ std::vector<ReceiptText> layout_thermal_receipt(const ReceiptContent& c) {
         }
     }
     w.line(pitch * (n + 8), {{kReceiptLeft, kRule}});
-    w.line(pitch * (n + 9), {{kDueX, "应收：" + single_to_text(due) + "元"},
-                             {kReceivedX, "实收：" + single_to_text(received) + "元"}});
+    w.line(pitch * (n + 9), {{kDueX, "应收：" + single_to_text(static_cast<float>(due)) + "元"},
+                             {kReceivedX, "实收：" + single_to_text(static_cast<float>(received)) + "元"}});
     w.line(pitch * (n + 11), {{0, "****" + c.shop_name + "欢迎您再次光临****", true}});
     w.line(pitch * (n + 12), {{0, "电话号码：" + c.shop_phone, true}});
     w.line(pitch * (n + 14), {{kFinalBlankX, " "}});

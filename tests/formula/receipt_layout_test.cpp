@@ -127,6 +127,21 @@ TEST(ReceiptLayout, LongPlotAndProductNamesWrapWithinTheRollAndPushTheRestDown) 
     EXPECT_EQ(find_text(texts, " ")->y, 765 + 90);
 }
 
+TEST(ReceiptLayout, TotalsDoNotDependOnTheOrderOfTheLines) {
+    // Added line by line in single precision, the 200 small amounts vanish after the large one
+    // but count before it.
+    for (const bool large_first : {true, false}) {
+        SCOPED_TRACE(large_first ? "large line first" : "large line last");
+        ReceiptContent c = three_line_bill();
+        c.lines.assign(200, {"尿素", "1", "1", "1", "1"});
+        const ReceiptBillLine large{"氯化钾", "16777216", "16777216", "1", "1"};
+        c.lines.insert(large_first ? c.lines.begin() : c.lines.end(), large);
+        const std::vector<ReceiptText> texts = layout_thermal_receipt(c);
+        EXPECT_NE(find_text(texts, "应收：1.67774e+07元"), nullptr);
+        EXPECT_NE(find_text(texts, "实收：1.67774e+07元"), nullptr);
+    }
+}
+
 TEST(ReceiptLayout, LongCentredTextIsCentredLineByLine) {
     ReceiptContent c = three_line_bill();
     c.shop_name = "河南省郑州市中牟县丰收农业生产资料有限公司";  // 42 bytes
