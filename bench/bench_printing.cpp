@@ -113,7 +113,7 @@ void BM_ThermalReceiptToPdf(benchmark::State& st) {
     QTemporaryDir dir;
     korvelin::PrinterUnit printer;
     printer.set_pdf_output(dir.filePath(QStringLiteral("receipt.pdf")));
-    const korvelin::ReceiptCustomer customer{QStringLiteral("20211205140309"), {}, {}, {}};
+    const korvelin::ReceiptCustomer customer{QStringLiteral("20211205140309"), {}, {}, {}, {}};
     for (auto _ : st) korvelin::print_thermal_receipt(printer, customer);
 }
 

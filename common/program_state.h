@@ -72,6 +72,7 @@ struct RemainingNeed {
 // it to the next sale while the selection window waits behind).
 struct BillCustomer {
     QString customer_name, plot_name, plot_area, crop_name;
+    QString customer_id_card;  // the farmer the way back to the soil test searches
 };
 
 // Parallel arrays, one element per bill or receipt line.

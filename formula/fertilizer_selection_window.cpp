@@ -228,9 +228,9 @@ void FertilizerSelectionWindow::compute_formula() {
 }
 
 void FertilizerSelectionWindow::return_to_soil_test() {
-    const QString id_card = state().customer.customer_id_card;
+    // Back to the farmer this window serves, whoever the program-wide customer has become since.
     // Closing the last window would end the program: without a soil test to go back to, home.
-    if (!return_to_soil_test_window(id_card)) open_home_window();
+    if (!return_to_soil_test_window(served_customer_.customer_id_card)) open_home_window();
     close_window();
 }
 

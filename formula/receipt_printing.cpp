@@ -21,11 +21,11 @@ std::string utf8(const QString& text) { return text.toStdString(); }
 
 ReceiptCustomer receipt_customer_for_formula_sale() {
     const CurrentCustomer& c = state().customer;
-    return {c.customer_name, c.plot_name, c.plot_area, c.crop_name};
+    return {c.customer_name, c.plot_name, c.plot_area, c.crop_name, c.customer_id_card};
 }
 
 ReceiptCustomer receipt_customer_for_direct_sale() {
-    return {state().customer.customer_name, {}, {}, {}};
+    return {state().customer.customer_name, {}, {}, {}, {}};
 }
 
 bool prints_on_a4() { return state().settings.printer_type == QStringLiteral("A4打印机"); }

@@ -48,7 +48,7 @@ TEST_F(ReceiptPrintingTest, A4BillShowsTitleGridCustomerAndShopAndGivesTheGridBa
     const QString path = dir.filePath(QStringLiteral("a4.pdf"));
     ScriptedResponder dialogs;
     dialogs.answer_preview(path);
-    print_a4_bill(grid, {QStringLiteral("张三"), QStringLiteral("东岗"), QStringLiteral("5"), QStringLiteral("小麦")});
+    print_a4_bill(grid, {QStringLiteral("张三"), QStringLiteral("东岗"), QStringLiteral("5"), QStringLiteral("小麦"), {}});
 
     const QString text = pdf_text_unspaced(path);
     for (const QString& expected :

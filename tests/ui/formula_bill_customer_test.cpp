@@ -88,5 +88,25 @@ TEST_F(FormulaBillCustomerTest, ADirectSaleStartedMeanwhileLeavesTheBillToTheFar
     EXPECT_TRUE(receipt.contains(QStringLiteral("土地名称：东岗土地面积：10"))) << receipt.toStdString();
 }
 
+TEST_F(FormulaBillCustomerTest, TheWayBackLeadsToTheFarmerAfterADirectSaleStartedMeanwhile) {
+    auto* selection = open<FertilizerSelectionWindow>();
+    ASSERT_NE(selection, nullptr);
+    open_main_window();
+    settle();
+    auto* main = find_window<MainWindow>();
+    ASSERT_NE(main, nullptr);
+    QTest::mouseClick(main->control<QToolButton>(QStringLiteral("超级按钮1")), Qt::LeftButton);
+    settle();
+    ASSERT_TRUE(is_window_open<StandInSalesWindow>());
+    ASSERT_NE(state().customer.customer_id_card, QStringLiteral("110101199003071234"));
+
+    QString searched = QStringLiteral("(not called)");
+    set_soil_test_return([&](const QString& id_card) { searched = id_card; });
+    QTest::mouseClick(selection->control<PictureButton>(QStringLiteral("图形按钮18")), Qt::LeftButton);
+    settle();
+    set_soil_test_return({});
+    EXPECT_EQ(searched, "110101199003071234");
+}
+
 }  // namespace
 }  // namespace korvelin::testing
