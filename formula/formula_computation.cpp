@@ -105,6 +105,21 @@ QString negative_price_notice(const FormulaSelection& s) {
     return {};
 }
 
+// Reads the dose box of every switched-on bio and trace slot as the prices are read: a complete
+// number becomes that number's text; any other text that is not empty ("3,2") would be billed as
+// its leading number, so it is reported and the compute refused. Returns whether all could be read.
+bool read_doses(FormulaSelection& s) {
+    bool readable = true;
+    for (SlotBoxes* slot : {&s.bio, &s.trace_a, &s.trace_b}) {
+        if (!slot->on() || slot->dose.empty()) continue;
+        if (const std::optional<double> dose = complete_number(slot->dose))
+            slot->dose = number_to_text(*dose);
+        else
+            readable = false;
+    }
+    return readable;
+}
+
 }  // namespace
 
 FormulaCatalogue catalogue_lookups() {
@@ -145,6 +160,7 @@ FormulaComputation compute_formula_bill(const FormulaSelection& selection, const
     if (check.result == 1 && !unreadable_prices.empty())
         refusal = missing_price_notice(unreadable_prices.front());
     if (refusal.isEmpty()) refusal = negative_price_notice(priced);
+    if (refusal.isEmpty() && !read_doses(priced)) refusal = kInvalidResultNotice;
     if (refusal.isEmpty() && (invalid(need.nitrogen_need) || invalid(need.phosphorus_need) ||
                               invalid(need.potassium_need)))
         refusal = kInvalidResultNotice;

@@ -145,6 +145,31 @@ TEST(FormulaComputation, APriceIsBilledAsTheCompleteNumberTyped) {
     }
 }
 
+// A dose is a complete number too: one typed with a comma would be billed as its leading number.
+TEST(FormulaComputation, ADoseIsBilledAsTheCompleteNumberTypedOrRefused) {
+    const struct {
+        const char* typed;
+        float dose;  // kg per mu; below 0 for a refusal
+    } cases[] = {{"3", 3}, {"３", 3}, {" 2.5 ", 2.5}, {"3,2", -1}, {"3kg", -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        FormulaSelection s = catalogue();
+        s.compound_a.off = 0;
+        s.trace_a.off = 0;
+        s.trace_a.dose = c.typed;
+        const FormulaComputation out = compute_formula_bill(s, kNeed, "10", fake_catalogue({}));
+        if (c.dose < 0) {
+            EXPECT_EQ(out.outcome, FormulaComputation::refused);
+            EXPECT_EQ(out.message.toStdString(), "  计算结果无效，请检查输入的数据");
+            EXPECT_FALSE(out.bill_built);
+            continue;
+        }
+        ASSERT_EQ(out.outcome, FormulaComputation::ready) << out.message.toStdString();
+        EXPECT_EQ(out.bill.bill_line_count, 2);
+        EXPECT_EQ(out.engine.doses.trace_a_dose, c.dose);
+    }
+}
+
 // The four slots the validation does not examine keep an empty price as 0.
 TEST(FormulaComputation, AnEmptyPriceOutsideTheValidatedSlotsStaysZero) {
     FormulaSelection s = catalogue();
