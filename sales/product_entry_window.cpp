@@ -267,7 +267,8 @@ void ProductEntryWindow::add_fertilizer_clicked() {
     const auto package = complete_number(text(u"编辑框包装"));
     const auto price = complete_number(text(u"编辑框单价"));
     const auto bags = complete_number(text(u"编辑框_数量"));
-    if (name.isEmpty() || !n || !p || !k || !package || !price || !bags || chosen_category_ < 0) {
+    // The first stock may be none, never fewer than none.
+    if (name.isEmpty() || !n || !p || !k || !package || !price || !bags || *bags < 0 || chosen_category_ < 0) {
         message_box(kIncomplete);
         return;
     }
@@ -291,7 +292,7 @@ void ProductEntryWindow::add_other_product_clicked() {
     const auto package = complete_number(text(u"编辑框包装2"));
     const auto price = complete_number(text(u"编辑框单价2"));
     const auto bags = complete_number(text(u"编辑框_数量2"));
-    if (name.isEmpty() || !package || !price || !bags) {
+    if (name.isEmpty() || !package || !price || !bags || *bags < 0) {
         message_box(kIncomplete);
         return;
     }

@@ -125,6 +125,28 @@ TEST_F(ProductEntryTest, EnterInTheProductBoxChoosesOnlyAListedProduct) {
     EXPECT_EQ(value("select kucun from 肥料 where 名称='尿素'").toDouble(), 20);
 }
 
+// A new product starts with no stock or some, never below none: that stock would be sold.
+TEST_F(ProductEntryTest, ANewProductsFirstStockIsNotBelowZero) {
+    fill_fertilizer(QStringLiteral("硝酸钾"), QStringLiteral("三元肥品种"), QStringLiteral("-5"),
+                    QStringLiteral("50"), QStringLiteral("3"), QStringLiteral("13"), QStringLiteral("0"),
+                    QStringLiteral("46"));
+    click(u"按钮_添加");
+    box(u"编辑框_名称2")->setText(QStringLiteral("喷雾器"));
+    box(u"编辑框包装2")->setText(QStringLiteral("1"));
+    box(u"编辑框单价2")->setText(QStringLiteral("35"));
+    box(u"编辑框_数量2")->setText(QStringLiteral("-2"));
+    click(u"按钮_添加2");
+    EXPECT_EQ(dialogs.message_texts(), QStringList({"输入信息不全！", "输入信息不全！"}));
+    EXPECT_EQ(count("肥料"), 2);
+    EXPECT_EQ(count("xsjl"), 0);
+    // None at all is a product entered before its first delivery.
+    dialogs.clear_records();
+    box(u"编辑框_数量2")->setText(QStringLiteral("0"));
+    click(u"按钮_添加2");
+    EXPECT_EQ(dialogs.message_texts(), QStringList{"产品添加成功！"});
+    EXPECT_EQ(value("select kucun from 肥料 where 名称='喷雾器'").toDouble(), 0);
+}
+
 // A delivery is a number of bags above 0: a negative or zero quantity would take stock away.
 TEST_F(ProductEntryTest, RestockTakesOnlyAQuantityAboveZero) {
     QComboBox* product = combo(u"组合框_品种1");
