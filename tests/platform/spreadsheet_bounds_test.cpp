@@ -67,6 +67,18 @@ QString write_file(const QTemporaryDir& dir, const QString& name, const QByteArr
     return path;
 }
 
+// Writes the file, reads it in a child and expects a refusal with a reason, within the memory
+// allowance.
+void expect_refused_in_child(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
+    const QString path = write_file(dir, name, bytes);
+    ASSERT_FALSE(path.isEmpty());
+    const ChildRead read = read_in_child(path);
+    ASSERT_TRUE(read.run.exited) << read.run.ending().toStdString();
+    EXPECT_FALSE(read.ok);
+    EXPECT_FALSE(read.error.isEmpty());
+    EXPECT_LT(read.peak_growth_kib, kMemoryAllowanceKib);
+}
+
 QByteArray repeated(const QByteArray& piece, int times) {
     QByteArray out;
     for (int i = 0; i < times; ++i) out += piece;
@@ -189,13 +201,7 @@ TEST(SpreadsheetFileBounds, PositionsBeyondTheLastRowOrColumnAreRefused) {
     QTemporaryDir dir;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const QString path = write_file(dir, QString::fromLatin1(c.name), c.file);
-        ASSERT_FALSE(path.isEmpty());
-        const ChildRead read = read_in_child(path);
-        ASSERT_TRUE(read.run.exited) << read.run.ending().toStdString();
-        EXPECT_FALSE(read.ok);
-        EXPECT_FALSE(read.error.isEmpty());
-        EXPECT_LT(read.peak_growth_kib, kMemoryAllowanceKib);
+        ASSERT_NO_FATAL_FAILURE(expect_refused_in_child(dir, QString::fromLatin1(c.name), c.file));
     }
 }
 
@@ -221,13 +227,7 @@ TEST(SpreadsheetFileBounds, ZipDirectoriesPointingPastTheFileAreRefused) {
         SCOPED_TRACE(c.what);
         QByteArray damaged = original;
         for (int i = 0; i < 4; ++i) damaged[c.at + i] = char((c.value >> (8 * i)) & 0xFF);
-        const QString path = write_file(dir, QStringLiteral("directory.xlsx"), damaged);
-        ASSERT_FALSE(path.isEmpty());
-        const ChildRead read = read_in_child(path);
-        ASSERT_TRUE(read.run.exited) << read.run.ending().toStdString();
-        EXPECT_FALSE(read.ok);
-        EXPECT_FALSE(read.error.isEmpty());
-        EXPECT_LT(read.peak_growth_kib, kMemoryAllowanceKib);
+        ASSERT_NO_FATAL_FAILURE(expect_refused_in_child(dir, QStringLiteral("directory.xlsx"), damaged));
     }
 }
 

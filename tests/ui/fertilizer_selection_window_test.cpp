@@ -30,6 +30,17 @@ protected:
     void click(const QString& button) {
         QTest::mouseClick(window->control<PictureButton>(button), Qt::LeftButton);
     }
+    // Presses 计算 and returns the text of the notice it shows ("(no notice)" when none opens).
+    QString compute_notice() {
+        QString shown = QStringLiteral("(no notice)");
+        auto notice = when_window_opens<NoticeDialog>([&](NoticeDialog& d) {
+            shown = d.control<QLabel>(QStringLiteral("透明标签1"))->text();
+            d.close_window();
+        });
+        click(QStringLiteral("图形按钮17"));
+        EXPECT_TRUE(notice->happened());
+        return shown;
+    }
     void switch_on(FormulaSlotId slot) { click(slot_spec(slot).on_button); }
     void switch_off(FormulaSlotId slot) { click(slot_spec(slot).off_button); }
     QString box(FormulaSlotId slot, SlotBoxRole role) {
@@ -201,13 +212,7 @@ TEST_F(FertilizerSelectionTest, ComputeRefusalsShowTheirNoticeAndOpenNoBill) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         c.prepare();
-        QString shown;
-        auto notice = when_window_opens<NoticeDialog>([&](NoticeDialog& d) {
-            shown = d.control<QLabel>(QStringLiteral("透明标签1"))->text();
-            d.close_window();
-        });
-        click(QStringLiteral("图形按钮17"));
-        EXPECT_TRUE(notice->happened());
+        const QString shown = compute_notice();
         EXPECT_EQ(shown, QString::fromUtf8(c.notice));
         EXPECT_FALSE(is_window_open<FormulaBillWindow>());
         for (const FormulaSlotSpec& spec : formula_slot_table()) window->switch_off(spec.id);
@@ -232,13 +237,7 @@ TEST_F(FertilizerSelectionTest, APriceBelowZeroOrNoNumberInAnySlotOpensNoBill) {
         switch_on(FormulaSlotId::compound_a);
         if (c.slot != FormulaSlotId::compound_a) switch_on(c.slot);
         type_price(c.slot, QString::fromUtf8(c.typed));
-        QString shown;
-        auto notice = when_window_opens<NoticeDialog>([&](NoticeDialog& d) {
-            shown = d.control<QLabel>(QStringLiteral("透明标签1"))->text();
-            d.close_window();
-        });
-        click(QStringLiteral("图形按钮17"));
-        EXPECT_TRUE(notice->happened());
+        const QString shown = compute_notice();
         EXPECT_EQ(shown.toStdString(), c.notice);
         EXPECT_FALSE(is_window_open<FormulaBillWindow>());
         for (const FormulaSlotSpec& spec : formula_slot_table()) switch_off(spec.id);
@@ -260,13 +259,7 @@ TEST_F(FertilizerSelectionTest, FiguresBeyondSinglePrecisionOpenNoWindowButTheNo
         window = open<FertilizerSelectionWindow>();
         switch_on(FormulaSlotId::compound_a);
         type_price(FormulaSlotId::compound_a, QString::fromUtf8(c.price));
-        QString shown;
-        auto notice = when_window_opens<NoticeDialog>([&](NoticeDialog& d) {
-            shown = d.control<QLabel>(QStringLiteral("透明标签1"))->text();
-            d.close_window();
-        });
-        click(QStringLiteral("图形按钮17"));
-        EXPECT_TRUE(notice->happened());
+        const QString shown = compute_notice();
         EXPECT_EQ(shown.toStdString(), "  计算结果无效，请检查输入的数据");
         EXPECT_TRUE(dialogs.messages().empty());
         EXPECT_FALSE(is_window_open<FormulaBillWindow>());

@@ -50,6 +50,17 @@ protected:
         QTest::mouseClick(selection.control<PictureButton>(QStringLiteral("图形按钮17")), Qt::LeftButton);
         EXPECT_TRUE(bill->happened());
     }
+    // The operator goes to the main window, whose direct-sale button gives the program-wide
+    // customer to a new sale while the selection window waits behind.
+    void start_direct_sale_meanwhile() {
+        auto* main = find_window<MainWindow>();
+        ASSERT_NE(main, nullptr);
+        QTest::mouseClick(main->control<QToolButton>(QStringLiteral("超级按钮1")), Qt::LeftButton);
+        settle();
+        ASSERT_TRUE(is_window_open<StandInSalesWindow>());
+        ASSERT_NE(state().customer.customer_name, QStringLiteral("王五"));  // the direct sale's number
+        ASSERT_NE(state().customer.customer_id_card, QStringLiteral("110101199003071234"));
+    }
     QString sale(const char* column) {
         return field_of(QStringLiteral("select * from xsjl"), QString::fromUtf8(column));
     }
@@ -64,12 +75,7 @@ TEST_F(FormulaBillCustomerTest, ADirectSaleStartedMeanwhileLeavesTheBillToTheFar
                       Qt::LeftButton);
     compute(*selection, [](FormulaBillWindow& w) { QTest::keyClick(&w, Qt::Key_Escape); });
     settle();
-    auto* main = find_window<MainWindow>();
-    ASSERT_NE(main, nullptr);
-    QTest::mouseClick(main->control<QToolButton>(QStringLiteral("超级按钮1")), Qt::LeftButton);
-    settle();
-    ASSERT_TRUE(is_window_open<StandInSalesWindow>());
-    ASSERT_NE(state().customer.customer_name, QStringLiteral("王五"));  // the direct sale's number
+    ASSERT_NO_FATAL_FAILURE(start_direct_sale_meanwhile());
 
     // The operator comes back to the selection window and bills the farmer's plot after all.
     state().settings.printer_type = QStringLiteral("8cm热敏打印机");  // the main window read the settings
@@ -93,12 +99,7 @@ TEST_F(FormulaBillCustomerTest, TheWayBackLeadsToTheFarmerAfterADirectSaleStarte
     ASSERT_NE(selection, nullptr);
     open_main_window();
     settle();
-    auto* main = find_window<MainWindow>();
-    ASSERT_NE(main, nullptr);
-    QTest::mouseClick(main->control<QToolButton>(QStringLiteral("超级按钮1")), Qt::LeftButton);
-    settle();
-    ASSERT_TRUE(is_window_open<StandInSalesWindow>());
-    ASSERT_NE(state().customer.customer_id_card, QStringLiteral("110101199003071234"));
+    ASSERT_NO_FATAL_FAILURE(start_direct_sale_meanwhile());
 
     QString searched = QStringLiteral("(not called)");
     set_soil_test_return([&](const QString& id_card) { searched = id_card; });
