@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 namespace korvelin {
 namespace {
@@ -209,6 +210,13 @@ std::string significant_text(double value, int digits) {
 std::string number_to_text(double value) { return significant_text(value, 13); }
 
 std::string single_to_text(float value) { return significant_text(static_cast<double>(value), 6); }
+
+std::string total_to_text(double sum) {
+    // Converting a double beyond the float range is undefined; such a sum has no text but 0.
+    if (!(std::fabs(sum) <= std::numeric_limits<float>::max()))
+        return single_to_text(std::numeric_limits<float>::infinity());
+    return single_to_text(static_cast<float>(sum));
+}
 
 double round_half_away(double value, int decimals) {
     if (value == 0.0 || !std::isfinite(value)) return value == 0.0 ? 0.0 : value;

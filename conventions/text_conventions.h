@@ -31,6 +31,10 @@ std::string number_to_text(double value);
 // 10^6 for 10^13: 999999.7f -> "1e+06".
 std::string single_to_text(float value);
 
+// A total added up in double precision (so that it does not depend on the order of what was
+// added), written once as the single-precision text; a sum beyond single precision reads "0".
+std::string total_to_text(double sum);
+
 // Rounding to n decimals, half away from zero: |x| * 10^n + 1e-12, keep the integer part, add 1
 // when the rest is at least 0.5, divide back and restore the sign.
 double round_half_away(double value, int decimals);

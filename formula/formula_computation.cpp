@@ -70,6 +70,14 @@ auto slots_of(Selection& s) {
                       &s.phosphorus, &s.bio,        &s.trace_a, &s.trace_b};
 }
 
+// Puts a box's text as the text of the complete number it holds ("３.２" -> "3.2"); false, the
+// text left as it is, when it holds anything else.
+bool read_as_number(std::string& text) {
+    const std::optional<double> number = complete_number(text);
+    if (number) text = number_to_text(*number);
+    return number.has_value();
+}
+
 // Reads the price box of every switched-on slot as one number, so that the bill, the receipt and
 // the sales row carry the number the charge stores: a complete number (full-width digits and
 // point read as for the yield) becomes that number's text ("３.２" -> "3.2"); any other text
@@ -78,13 +86,9 @@ auto slots_of(Selection& s) {
 std::vector<std::string> read_prices(FormulaSelection& s) {
     std::vector<std::string> unreadable;
     for (SlotBoxes* slot : slots_of(s)) {
-        if (!slot->on() || slot->price.empty()) continue;
-        if (const std::optional<double> price = complete_number(slot->price)) {
-            slot->price = number_to_text(*price);
-        } else {
-            slot->price.clear();
-            unreadable.push_back(slot->product);
-        }
+        if (!slot->on() || slot->price.empty() || read_as_number(slot->price)) continue;
+        slot->price.clear();
+        unreadable.push_back(slot->product);
     }
     return unreadable;
 }
@@ -110,13 +114,8 @@ QString negative_price_notice(const FormulaSelection& s) {
 // its leading number, so it is reported and the compute refused. Returns whether all could be read.
 bool read_doses(FormulaSelection& s) {
     bool readable = true;
-    for (SlotBoxes* slot : {&s.bio, &s.trace_a, &s.trace_b}) {
-        if (!slot->on() || slot->dose.empty()) continue;
-        if (const std::optional<double> dose = complete_number(slot->dose))
-            slot->dose = number_to_text(*dose);
-        else
-            readable = false;
-    }
+    for (SlotBoxes* slot : {&s.bio, &s.trace_a, &s.trace_b})
+        if (slot->on() && !slot->dose.empty() && !read_as_number(slot->dose)) readable = false;
     return readable;
 }
 

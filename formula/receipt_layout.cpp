@@ -169,8 +169,8 @@ std::vector<ReceiptText> layout_thermal_receipt(const ReceiptContent& c) {
         }
     }
     w.line(pitch * (n + 8), {{kReceiptLeft, kRule}});
-    w.line(pitch * (n + 9), {{kDueX, "应收：" + single_to_text(static_cast<float>(due)) + "元"},
-                             {kReceivedX, "实收：" + single_to_text(static_cast<float>(received)) + "元"}});
+    w.line(pitch * (n + 9), {{kDueX, "应收：" + total_to_text(due) + "元"},
+                             {kReceivedX, "实收：" + total_to_text(received) + "元"}});
     w.line(pitch * (n + 11), {{0, "****" + c.shop_name + "欢迎您再次光临****", true}});
     w.line(pitch * (n + 12), {{0, "电话号码：" + c.shop_phone, true}});
     w.line(pitch * (n + 14), {{kFinalBlankX, " "}});

@@ -17,8 +17,6 @@ constexpr qint64 kHeaderSize = 512;
 constexpr qint64 kDirectoryEntrySize = 128;
 constexpr qint64 kMiniSectorSize = 64;
 
-QString damaged() { return QStringLiteral("文件已损坏或不是Excel文件"); }
-
 class CompoundFile {
 public:
     explicit CompoundFile(const QByteArray& file) : file_(file) {}
@@ -75,7 +73,7 @@ bool CompoundFile::read_chain(quint32 start, const std::vector<quint32>& table, 
 
 bool CompoundFile::open(QString& error) {
     static const char magic[] = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
-    error = damaged();
+    error = damaged_workbook_text();
     if (file_.size() < kHeaderSize || std::memcmp(file_.constData(), magic, 8) != 0) return false;
     const char* header = file_.constData();
     if (le16(header + 28) != 0xfffe) return false;
@@ -127,7 +125,7 @@ bool CompoundFile::read_allocation_table() {
 
 bool CompoundFile::read_stream(const QStringList& names, QByteArray& stream, QString& error) {
     stream.clear();
-    error = damaged();
+    error = damaged_workbook_text();
     const char* header = file_.constData();
     const Piece file_sector = [this](quint32 n) { return sector(n); };
     QByteArray directory;
@@ -235,5 +233,7 @@ bool read_compound_stream(const QByteArray& file, const QStringList& names, QByt
     }
     return true;
 }
+
+QString damaged_workbook_text() { return QStringLiteral("文件已损坏或不是Excel文件"); }
 
 }  // namespace korvelin

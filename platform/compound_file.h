@@ -20,4 +20,7 @@ namespace korvelin {
 bool read_compound_stream(const QByteArray& file, const QStringList& names, QByteArray& stream,
                           QString& error);
 
+// The reason given for a workbook whose container or records are damaged.
+QString damaged_workbook_text();
+
 }  // namespace korvelin

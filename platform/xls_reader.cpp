@@ -20,8 +20,6 @@ namespace korvelin {
 
 namespace {
 
-QString damaged() { return QStringLiteral("文件已损坏或不是Excel文件"); }
-
 QString error_text(quint8 code) {
     switch (code) {
     case 0x00: return QStringLiteral("#NULL!");
@@ -88,7 +86,7 @@ bool read_shared_strings(std::vector<QByteArrayView> pieces, Workbook& book, QSt
 }
 
 bool read_globals(QByteArrayView stream, Workbook& book, QString& error) {
-    error = damaged();
+    error = damaged_workbook_text();
     BiffRecordReader records(stream, 0, stream.size());
     BiffRecord r;
     if (!records.next(r) || r.type != biff::kBof || r.body.size() < 4 || le16(r.body.data() + 2) != 0x0005)
@@ -396,7 +394,7 @@ bool read_stream(QByteArrayView stream, SpreadsheetBook& out, QString& error) {
     Workbook book;
     if (!read_globals(stream, book, error)) return false;
     if (!place_sheets(book, stream.size())) {
-        error = damaged();
+        error = damaged_workbook_text();
         return false;
     }
     if (std::none_of(book.sheets.begin(), book.sheets.end(), [](const SheetEntry& s) { return s.worksheet; })) {

@@ -205,7 +205,7 @@ void BackOfficeCataloguePage::add_catalogue_totals_row() {
     for (int c = 2; c <= kLastColumn; ++c) {
         if (c == kCatalogueIdColumn) continue;
         grid_->set_text(t, c, c == kCatalogueStockColumn
-                                  ? QString::fromStdString(single_to_text(sum_back_office_grid_column(*grid_, c)))
+                                  ? QString::fromStdString(total_to_text(sum_back_office_grid_column(*grid_, c)))
                                   : QStringLiteral("——"));
     }
     const CellRange totals{t, 1, t, kLastColumn};

@@ -24,13 +24,14 @@ constexpr int kRed = 255;
 
 }  // namespace
 
-float sum_back_office_grid_column(const GridWidget& grid, int column) {
-    // Added in double precision and rounded once: a running sum in single precision loses the
-    // small amounts that follow a large one, so the total would change with the rows' order.
+double sum_back_office_grid_column(const GridWidget& grid, int column) {
+    // Added in double precision and written once (total_to_text): a running sum in single
+    // precision loses the small amounts that follow a large one, so the total would change with
+    // the rows' order.
     double sum = 0;
     const GridModel& model = grid.grid_model();
     for (int r = 1; r <= grid.row_count() - 2; ++r) sum += text_to_number(model.text(r, column));
-    return static_cast<float>(sum);
+    return sum;
 }
 
 std::vector<long long> selected_record_ids(const GridWidget& grid, int id_column) {

@@ -17,10 +17,9 @@ class DatabaseConnection;
 class GridWidget;
 
 // The sum over the data rows (row 1 .. row count - 2) of one column, each cell read as a number
-// by the program's text-to-number rule, added up in double precision and given in single
-// precision (the totals row writes it with 6 significant digits), so the order of the rows does
-// not show in the total.
-float sum_back_office_grid_column(const GridWidget& grid, int column);
+// by the program's text-to-number rule, added up in double precision so that the order of the
+// rows does not show in the total (the totals row writes it with total_to_text).
+double sum_back_office_grid_column(const GridWidget& grid, int column);
 
 // The ids (the number in id_column) of the rows of the grid's selection. Only rows that hold a
 // record count: the header and the totals row (whose id cell is empty) never give an id.

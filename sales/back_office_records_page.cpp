@@ -231,7 +231,7 @@ void BackOfficeRecordsPage::add_records_totals_row() {
     for (int c = 0; c <= kLastShownColumn; ++c) {
         switch (kColumns[c].total) {
             case RecordsColumn::sum:
-                grid_->set_text(t, c, QString::fromStdString(single_to_text(sum_back_office_grid_column(*grid_, c))));
+                grid_->set_text(t, c, QString::fromStdString(total_to_text(sum_back_office_grid_column(*grid_, c))));
                 break;
             case RecordsColumn::dash:
                 grid_->set_text(t, c, QStringLiteral("——"));

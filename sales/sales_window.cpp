@@ -59,12 +59,12 @@ QString rounded_amount(const QString& price, const QString& weight) {
 
 }  // namespace
 
-float sum_sale_grid_column(const GridWidget& grid, int column) {
+double sum_sale_grid_column(const GridWidget& grid, int column) {
     // Rounding to single precision after every line made the total depend on the lines' order;
-    // only the written sum takes the single-precision form.
+    // only the written sum takes the single-precision form (total_to_text).
     double sum = 0;
     for (int r = 1; r <= grid.row_count() - 2; ++r) sum += number_of(grid.text(r, column));
-    return static_cast<float>(sum);
+    return sum;
 }
 
 SalesWindow::SalesWindow() : WorkWindow(QStringLiteral("sales_window")) {
@@ -229,7 +229,7 @@ void SalesWindow::add_sale_line() {
 void SalesWindow::add_sales_totals_row() {
     GridWidget* g = grid();
     const int r = g->append_row();
-    auto sum = [g](int column) { return QString::fromStdString(single_to_text(sum_sale_grid_column(*g, column))); };
+    auto sum = [g](int column) { return QString::fromStdString(total_to_text(sum_sale_grid_column(*g, column))); };
     g->set_text(r, 1, QStringLiteral("合计"));
     g->set_text(r, 2, QStringLiteral("——"));
     g->set_text(r, 3, sum(3));

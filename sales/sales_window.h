@@ -65,8 +65,8 @@ private:
     QString chosen_product_id_;
 };
 
-// The sum of a column over the line rows (1 .. row count - 2), added in double precision and
-// given in single precision, the form the totals row writes.
-float sum_sale_grid_column(const GridWidget& grid, int column);
+// The sum of a column over the line rows (1 .. row count - 2), added in double precision; the
+// totals row writes it with total_to_text.
+double sum_sale_grid_column(const GridWidget& grid, int column);
 
 }  // namespace korvelin

@@ -1,8 +1,5 @@
 #include "formula/engine/bill_grid.h"
 
-#include <cmath>
-#include <limits>
-
 #include "conventions/text_conventions.h"
 
 namespace korvelin {
@@ -40,22 +37,15 @@ double sum_grid_column(const std::vector<BillGridRow>& rows, int column) {
     return sum;
 }
 
-std::string grid_total_text(double sum) {
-    // Converting a double beyond the float range is undefined; such a sum has no text but 0.
-    if (!(std::fabs(sum) <= std::numeric_limits<float>::max()))
-        return single_to_text(std::numeric_limits<float>::infinity());
-    return single_to_text(static_cast<float>(sum));
-}
-
 BillGridRow bill_totals_row(const std::vector<BillGridRow>& rows) {
     return {"",
             "合计",
             "——",
-            grid_total_text(sum_grid_column(rows, kBillBagsColumn)),
-            grid_total_text(sum_grid_column(rows, kBillWeightColumn)),
+            total_to_text(sum_grid_column(rows, kBillBagsColumn)),
+            total_to_text(sum_grid_column(rows, kBillWeightColumn)),
             "——",
-            grid_total_text(sum_grid_column(rows, kBillDueColumn)),
-            grid_total_text(sum_grid_column(rows, kBillChargedColumn))};
+            total_to_text(sum_grid_column(rows, kBillDueColumn)),
+            total_to_text(sum_grid_column(rows, kBillChargedColumn))};
 }
 
 }  // namespace korvelin

@@ -29,10 +29,6 @@ std::vector<BillGridRow> bill_grid_rows(const FormulaBill& bill);
 // on the order of the rows; a cell without a number adds 0.
 double sum_grid_column(const std::vector<BillGridRow>& rows, int column);
 
-// A total as the totals row writes it: the single-precision number's text (6 significant
-// digits); a sum beyond single precision reads 0.
-std::string grid_total_text(double sum);
-
 // "合计" row: the sums of bags, weights, 应收 and 实收 as single-precision texts.
 BillGridRow bill_totals_row(const std::vector<BillGridRow>& rows);
 
