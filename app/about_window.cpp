@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QLabel>
 
-#include "platform/window_manager.h"
+#include "platform/widgets/window_manager.h"
 
 namespace korvelin {
 

@@ -5,7 +5,7 @@
 
 #include <QString>
 
-#include "platform/window.h"
+#include "platform/widgets/window.h"
 
 namespace korvelin {
 

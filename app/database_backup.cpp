@@ -7,9 +7,9 @@
 #include "conventions/date_texts.h"
 #include "common/program_state.h"
 #include "data/database_files.h"
-#include "platform/database_backup.h"
-#include "platform/dialogs.h"
-#include "platform/program_folder.h"
+#include "platform/database/database_backup.h"
+#include "platform/widgets/dialogs.h"
+#include "platform/system/program_folder.h"
 
 namespace korvelin {
 

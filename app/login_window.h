@@ -9,8 +9,8 @@
 
 #include <QString>
 
-#include "platform/external_database.h"
-#include "platform/window.h"
+#include "platform/database/external_database.h"
+#include "platform/widgets/window.h"
 
 namespace korvelin {
 

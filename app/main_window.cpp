@@ -12,9 +12,9 @@
 #include "common/program_state.h"
 #include "common/window_geometry.h"
 #include "data/database_files.h"
-#include "platform/dialogs.h"
-#include "platform/program_folder.h"
-#include "platform/window_manager.h"
+#include "platform/widgets/dialogs.h"
+#include "platform/system/program_folder.h"
+#include "platform/widgets/window_manager.h"
 
 namespace korvelin {
 

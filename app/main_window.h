@@ -15,8 +15,8 @@
 #include <functional>
 
 #include "common/work_window.h"
-#include "platform/database_connection.h"
-#include "platform/record_set.h"
+#include "platform/database/database_connection.h"
+#include "platform/database/record_set.h"
 
 namespace korvelin {
 

@@ -14,10 +14,10 @@
 #include "app/database_backup.h"
 #include "conventions/date_texts.h"
 #include "data/database_files.h"
-#include "platform/database_backup.h"
-#include "platform/database_errors.h"
-#include "platform/dialogs.h"
-#include "platform/window_manager.h"
+#include "platform/database/database_backup.h"
+#include "platform/database/database_errors.h"
+#include "platform/widgets/dialogs.h"
+#include "platform/widgets/window_manager.h"
 
 namespace korvelin {
 

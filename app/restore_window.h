@@ -11,7 +11,7 @@
 
 #include <functional>
 
-#include "platform/window.h"
+#include "platform/widgets/window.h"
 
 namespace korvelin {
 

@@ -1,7 +1,7 @@
 #include "app/settings_loader.h"
 
 #include "conventions/text_conventions.h"
-#include "platform/record_set.h"
+#include "platform/database/record_set.h"
 
 namespace korvelin {
 

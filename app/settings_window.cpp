@@ -16,10 +16,10 @@
 #include "common/excel_automation.h"
 #include "common/program_state.h"
 #include "conventions/text_conventions.h"
-#include "platform/database_transaction.h"
-#include "platform/dialogs.h"
-#include "platform/program_folder.h"
-#include "platform/window_manager.h"
+#include "platform/database/database_transaction.h"
+#include "platform/widgets/dialogs.h"
+#include "platform/system/program_folder.h"
+#include "platform/widgets/window_manager.h"
 #include "data/database_files.h"
 
 namespace korvelin {

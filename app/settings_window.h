@@ -12,9 +12,9 @@
 
 #include <vector>
 
-#include "platform/database_connection.h"
-#include "platform/record_set.h"
-#include "platform/window.h"
+#include "platform/database/database_connection.h"
+#include "platform/database/record_set.h"
+#include "platform/widgets/window.h"
 
 namespace korvelin {
 

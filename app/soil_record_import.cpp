@@ -2,9 +2,9 @@
 
 #include "common/excel_automation.h"
 #include "data/plot_keys.h"
-#include "platform/automation.h"
-#include "platform/database_connection.h"
-#include "platform/database_transaction.h"
+#include "platform/spreadsheet/automation.h"
+#include "platform/database/database_connection.h"
+#include "platform/database/database_transaction.h"
 
 namespace korvelin {
 

@@ -15,8 +15,8 @@
 #include "formula/formula_sale_links.h"
 #include "formula/receipt_printing.h"
 #include "formula/soil_test_window.h"
-#include "platform/ui_setup.h"
-#include "platform/window_manager.h"
+#include "platform/widgets/ui_setup.h"
+#include "platform/widgets/window_manager.h"
 #include "sales/back_office_window.h"
 #include "sales/sales_window.h"
 

@@ -7,9 +7,9 @@
 
 #include "common/program_state.h"
 #include "common/window_geometry.h"
-#include "platform/autostart_entry.h"
-#include "platform/dialogs.h"
-#include "platform/program_folder.h"
+#include "platform/system/autostart_entry.h"
+#include "platform/widgets/dialogs.h"
+#include "platform/system/program_folder.h"
 
 namespace korvelin {
 

@@ -1,7 +1,7 @@
 #pragma once
 // "启动设置": whether the program starts when the operator logs in to the desktop. The choice is
 // kept in config.ini (自动启动, which drives the check box) and as the desktop's autostart entry
-// (platform/autostart_entry.h), which really starts the program. Opened modally from the back
+// (platform/system/autostart_entry.h), which really starts the program. Opened modally from the back
 // office.
 
 #include <QPoint>
@@ -9,7 +9,7 @@
 
 #include <optional>
 
-#include "platform/window.h"
+#include "platform/widgets/window.h"
 
 namespace korvelin {
 

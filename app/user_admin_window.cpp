@@ -12,8 +12,8 @@
 #include "common/program_state.h"
 #include "conventions/text_conventions.h"
 #include "data/database_files.h"
-#include "platform/dialogs.h"
-#include "platform/program_folder.h"
+#include "platform/widgets/dialogs.h"
+#include "platform/system/program_folder.h"
 
 namespace korvelin {
 

@@ -26,7 +26,7 @@
 #include "harness/benchmark_main.h"
 #include "harness/size_from_env.h"
 #include "harness/wait_figures.h"
-#include "platform/grid_widget.h"
+#include "platform/widgets/grid_widget.h"
 #include "sales/back_office_records_page.h"
 #include "sales/back_office_window.h"
 

@@ -8,8 +8,8 @@
 
 #include "data/database_files.h"
 #include "data/records.h"
-#include "platform/database_connection.h"
-#include "platform/record_set.h"
+#include "platform/database/database_connection.h"
+#include "platform/database/record_set.h"
 #include "support/temp_program_folder.h"
 
 using namespace korvelin;

@@ -12,11 +12,11 @@
 #include "formula/formula_bill_window.h"
 #include "formula/formula_charge.h"
 #include "harness/benchmark_main.h"
-#include "platform/database_connection.h"
-#include "platform/dialog_combo_box.h"
-#include "platform/picture_button.h"
-#include "platform/record_set.h"
-#include "platform/window_manager.h"
+#include "platform/database/database_connection.h"
+#include "platform/widgets/dialog_combo_box.h"
+#include "platform/widgets/picture_button.h"
+#include "platform/database/record_set.h"
+#include "platform/widgets/window_manager.h"
 #include "support/temp_program_folder.h"
 
 using namespace korvelin;

@@ -6,7 +6,7 @@
 
 #include "common/grid_sort.h"
 #include "harness/benchmark_main.h"
-#include "platform/grid_widget.h"
+#include "platform/widgets/grid_widget.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "common/value_lookups.h"
 #include "data/database_files.h"
 #include "harness/benchmark_main.h"
-#include "platform/database_connection.h"
+#include "platform/database/database_connection.h"
 #include "support/temp_program_folder.h"
 
 using namespace korvelin;

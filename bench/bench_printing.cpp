@@ -13,11 +13,11 @@
 #include "common/program_state.h"
 #include "formula/receipt_printing.h"
 #include "harness/benchmark_main.h"
-#include "platform/dialogs.h"
-#include "platform/grid_print.h"
-#include "platform/grid_widget.h"
-#include "platform/page_preview_dialog.h"
-#include "platform/printer_unit.h"
+#include "platform/widgets/dialogs.h"
+#include "platform/widgets/grid_print.h"
+#include "platform/widgets/grid_widget.h"
+#include "platform/widgets/page_preview_dialog.h"
+#include "platform/widgets/printer_unit.h"
 
 namespace {
 

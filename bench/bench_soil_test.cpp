@@ -14,9 +14,9 @@
 #include "formula/crop_picker_dialog.h"
 #include "formula/soil_test_window.h"
 #include "harness/benchmark_main.h"
-#include "platform/database_connection.h"
-#include "platform/dialog_combo_box.h"
-#include "platform/window_manager.h"
+#include "platform/database/database_connection.h"
+#include "platform/widgets/dialog_combo_box.h"
+#include "platform/widgets/window_manager.h"
 #include "support/temp_program_folder.h"
 
 using namespace korvelin;

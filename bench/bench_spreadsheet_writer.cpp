@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/spreadsheet_writer.h"
+#include "platform/spreadsheet/spreadsheet_writer.h"
 
 namespace {
 

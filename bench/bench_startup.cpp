@@ -7,8 +7,8 @@
 #include "app/main_window.h"
 #include "app/start_program.h"
 #include "harness/benchmark_main.h"
-#include "platform/program_folder.h"
-#include "platform/window_manager.h"
+#include "platform/system/program_folder.h"
+#include "platform/widgets/window_manager.h"
 #include "support/temp_program_folder.h"
 
 namespace {

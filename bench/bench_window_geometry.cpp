@@ -7,7 +7,7 @@
 #include "common/program_state.h"
 #include "common/window_geometry.h"
 #include "harness/benchmark_main.h"
-#include "platform/window_manager.h"
+#include "platform/widgets/window_manager.h"
 #include "support/temp_program_folder.h"
 
 namespace {

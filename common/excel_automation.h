@@ -1,7 +1,7 @@
 #pragma once
 // The program's spreadsheet automation class: one application object and one workbook, and
 // methods that drive them by member name through the late-bound automation layer
-// (platform/automation.h), whose "Excel.Application" is the program's own spreadsheet model.
+// (platform/spreadsheet/automation.h), whose "Excel.Application" is the program's own spreadsheet model.
 //
 //   ExcelAutomation& excel = *state().shell.excel;
 //   excel.start_excel();
@@ -23,7 +23,7 @@
 
 #include <optional>
 
-#include "platform/automation.h"
+#include "platform/spreadsheet/automation.h"
 
 namespace korvelin {
 

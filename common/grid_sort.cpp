@@ -7,7 +7,7 @@
 
 #include "common/program_state.h"
 #include "conventions/text_conventions.h"
-#include "platform/grid_widget.h"
+#include "platform/widgets/grid_widget.h"
 
 namespace korvelin {
 

@@ -6,7 +6,7 @@
 #include <QPushButton>
 
 #include "common/program_state.h"
-#include "platform/window_manager.h"
+#include "platform/widgets/window_manager.h"
 
 namespace korvelin {
 

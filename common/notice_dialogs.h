@@ -14,7 +14,7 @@
 #include <QColor>
 #include <QString>
 
-#include "platform/window.h"
+#include "platform/widgets/window.h"
 
 class QLabel;
 

@@ -3,7 +3,7 @@
 #include <QComboBox>
 
 #include "common/program_state.h"
-#include "platform/window_manager.h"
+#include "platform/widgets/window_manager.h"
 
 namespace korvelin {
 

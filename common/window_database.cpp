@@ -1,9 +1,9 @@
 #include "common/window_database.h"
 
-#include "platform/database_connection.h"
-#include "platform/dialogs.h"
-#include "platform/record_set.h"
-#include "platform/window_manager.h"
+#include "platform/database/database_connection.h"
+#include "platform/widgets/dialogs.h"
+#include "platform/database/record_set.h"
+#include "platform/widgets/window_manager.h"
 
 namespace korvelin {
 

@@ -2,9 +2,9 @@
 
 #include "common/program_state.h"
 #include "conventions/text_conventions.h"
-#include "platform/ini_file.h"
-#include "platform/program_folder.h"
-#include "platform/window.h"
+#include "platform/system/ini_file.h"
+#include "platform/system/program_folder.h"
+#include "platform/widgets/window.h"
 
 #include <QGuiApplication>
 #include <QRect>

@@ -19,7 +19,7 @@
 
 #include <functional>
 
-#include "platform/io_result.h"
+#include "platform/system/io_result.h"
 
 namespace korvelin {
 

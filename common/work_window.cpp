@@ -6,9 +6,9 @@
 #include "common/control_scaler.h"
 #include "common/program_state.h"
 #include "common/window_geometry.h"
-#include "platform/caption_button.h"
-#include "platform/ini_file.h"
-#include "platform/program_folder.h"
+#include "platform/widgets/caption_button.h"
+#include "platform/system/ini_file.h"
+#include "platform/system/program_folder.h"
 
 namespace korvelin {
 

@@ -42,7 +42,7 @@
 
 #include "common/control_layout.h"
 #include "common/window_database.h"
-#include "platform/window.h"
+#include "platform/widgets/window.h"
 
 namespace korvelin {
 

@@ -6,7 +6,7 @@
 #include <QImage>
 #include <QPainter>
 
-#include "platform/ui_setup.h"
+#include "platform/widgets/ui_setup.h"
 
 namespace korvelin {
 

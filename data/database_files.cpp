@@ -1,6 +1,6 @@
 #include "data/database_files.h"
 
-#include "platform/program_folder.h"
+#include "platform/system/program_folder.h"
 
 namespace korvelin {
 

@@ -10,8 +10,8 @@
 #include "data/database_files.h"
 #include "data/schema.h"
 #include "data/seed_table.h"
-#include "platform/database_connection.h"
-#include "platform/sql_dialect.h"
+#include "platform/database/database_connection.h"
+#include "platform/database/sql_dialect.h"
 
 namespace korvelin {
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "conventions/date_texts.h"
-#include "platform/database_connection.h"
-#include "platform/record_set.h"
+#include "platform/database/database_connection.h"
+#include "platform/database/record_set.h"
 
 namespace korvelin {
 

@@ -1,6 +1,6 @@
 #include "data/records.h"
 
-#include "platform/record_set.h"
+#include "platform/database/record_set.h"
 
 namespace korvelin {
 

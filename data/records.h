@@ -1,6 +1,6 @@
 #pragma once
 // The rows of the shop's tables as the program holds them: every value as text, as read from a
-// record set (field-text rules in platform/record_set.h). Member names are the column names.
+// record set (field-text rules in platform/database/record_set.h). Member names are the column names.
 //
 //   FertilizerRecord f = read_fertilizer(rs);   // current row of a record set on 肥料
 //   StockMovementRecord m = ...; conn.execute(kInsertMovementRow, movement_values(m));
@@ -8,7 +8,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "platform/sql_values.h"
+#include "platform/database/sql_values.h"
 
 namespace korvelin {
 

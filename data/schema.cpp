@@ -1,6 +1,6 @@
 #include "data/schema.h"
 
-#include "platform/sql_dialect.h"
+#include "platform/database/sql_dialect.h"
 
 namespace korvelin {
 

@@ -3,7 +3,7 @@
 //
 //   for (const QString& s : sales_database_schema()) conn.execute(s);
 //
-// Column types decide how values read back (platform/record_set.h): INTEGER reads "%d", SINGLE
+// Column types decide how values read back (platform/database/record_set.h): INTEGER reads "%d", SINGLE
 // "%.4f", DOUBLE "%.8f", TEXT and DATETIME as stored. `id`/`ID` are automatic numbers; xsjl's
 // `datetime` is filled with the local time when a row is inserted without it. Reference tables
 // keep the seed files' columns in order, as some are read by position.

@@ -2,7 +2,7 @@
 
 #include <QFile>
 
-#include "platform/system_errors.h"
+#include "platform/system/system_errors.h"
 
 namespace korvelin {
 

@@ -9,7 +9,7 @@
 #include <QStringList>
 #include <vector>
 
-#include "platform/io_result.h"
+#include "platform/system/io_result.h"
 
 namespace korvelin {
 

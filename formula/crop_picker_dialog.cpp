@@ -10,11 +10,11 @@
 #include "common/picker_request.h"
 #include "common/program_state.h"
 #include "data/database_files.h"
-#include "platform/database_connection.h"
-#include "platform/dialogs.h"
-#include "platform/record_set.h"
-#include "platform/sql_dialect.h"
-#include "platform/window_manager.h"
+#include "platform/database/database_connection.h"
+#include "platform/widgets/dialogs.h"
+#include "platform/database/record_set.h"
+#include "platform/database/sql_dialect.h"
+#include "platform/widgets/window_manager.h"
 
 namespace korvelin {
 

@@ -12,7 +12,7 @@
 #include <QImage>
 #include <QString>
 
-#include "platform/window.h"
+#include "platform/widgets/window.h"
 
 class QListWidget;
 

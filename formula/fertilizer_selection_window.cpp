@@ -15,12 +15,12 @@
 #include "formula/formula_sale_links.h"
 #include "formula/item_picker_dialog.h"
 #include "formula/receipt_printing.h"
-#include "platform/dialogs.h"
-#include "platform/dialog_combo_box.h"
-#include "platform/external_database.h"
-#include "platform/picture_button.h"
-#include "platform/program_folder.h"
-#include "platform/window_manager.h"
+#include "platform/widgets/dialogs.h"
+#include "platform/widgets/dialog_combo_box.h"
+#include "platform/database/external_database.h"
+#include "platform/widgets/picture_button.h"
+#include "platform/system/program_folder.h"
+#include "platform/widgets/window_manager.h"
 
 namespace korvelin {
 

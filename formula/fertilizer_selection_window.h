@@ -13,8 +13,8 @@
 #include "common/program_state.h"
 #include "formula/engine/formula_inputs.h"
 #include "formula/formula_slot_table.h"
-#include "platform/database_connection.h"
-#include "platform/record_set.h"
+#include "platform/database/database_connection.h"
+#include "platform/database/record_set.h"
 #include "common/work_window.h"
 
 class QComboBox;

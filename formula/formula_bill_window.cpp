@@ -9,10 +9,10 @@
 #include "formula/formula_charge.h"
 #include "formula/formula_computation.h"
 #include "common/home_window.h"
-#include "platform/dialogs.h"
-#include "platform/grid_widget.h"
-#include "platform/program_folder.h"
-#include "platform/window_manager.h"
+#include "platform/widgets/dialogs.h"
+#include "platform/widgets/grid_widget.h"
+#include "platform/system/program_folder.h"
+#include "platform/widgets/window_manager.h"
 
 namespace korvelin {
 

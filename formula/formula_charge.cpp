@@ -5,8 +5,8 @@
 
 #include "conventions/text_conventions.h"
 #include "formula/engine/bill_grid.h"
-#include "platform/database_connection.h"
-#include "platform/record_set.h"
+#include "platform/database/database_connection.h"
+#include "platform/database/record_set.h"
 
 namespace korvelin {
 

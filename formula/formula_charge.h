@@ -14,7 +14,7 @@
 #include <QString>
 
 #include "common/program_state.h"
-#include "platform/sql_values.h"
+#include "platform/database/sql_values.h"
 
 namespace korvelin {
 

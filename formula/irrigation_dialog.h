@@ -6,7 +6,7 @@
 //   open_modal<IrrigationDialog>(this);
 //   combo->choose(state().picker.irrigation_choice);
 
-#include "platform/window.h"
+#include "platform/widgets/window.h"
 
 namespace korvelin {
 

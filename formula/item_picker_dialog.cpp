@@ -13,7 +13,7 @@
 #include <string>
 
 #include "common/picker_request.h"
-#include "platform/window_manager.h"
+#include "platform/widgets/window_manager.h"
 
 namespace korvelin {
 

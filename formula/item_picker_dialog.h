@@ -13,7 +13,7 @@
 #include <QList>
 #include <QPointer>
 
-#include "platform/window.h"
+#include "platform/widgets/window.h"
 
 class QComboBox;
 class QRadioButton;

@@ -2,7 +2,7 @@
 // The 80 mm thermal receipt laid out as texts at positions, without a printer: the receipt
 // printing hands these texts to the printer unit one by one.
 //
-// Positions are receipt units (platform/printer_unit.h): a line is 40 bytes (a half-width
+// Positions are receipt units (platform/widgets/printer_unit.h): a line is 40 bytes (a half-width
 // character one byte, a Chinese character two, counted as GBK counts them; a character GBK lacks
 // counts as two) from x 18 to x 738, one byte 18 units, the line pitch 45. Every text stays on
 // the roll: it starts at x 18 or later and ends by x 738. A text too long for the room right of

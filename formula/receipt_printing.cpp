@@ -3,9 +3,9 @@
 #include "conventions/date_texts.h"
 #include "common/program_state.h"
 #include "formula/formula_bill_window.h"
-#include "platform/grid_print.h"
-#include "platform/grid_widget.h"
-#include "platform/printer_unit.h"
+#include "platform/widgets/grid_print.h"
+#include "platform/widgets/grid_widget.h"
+#include "platform/widgets/printer_unit.h"
 
 namespace korvelin {
 

@@ -25,11 +25,11 @@
 #include "formula/fertilizer_selection_window.h"
 #include "formula/irrigation_dialog.h"
 #include "formula/soil_test_rules.h"
-#include "platform/dialog_combo_box.h"
-#include "platform/dialogs.h"
-#include "platform/picture_button.h"
-#include "platform/program_folder.h"
-#include "platform/window_manager.h"
+#include "platform/widgets/dialog_combo_box.h"
+#include "platform/widgets/dialogs.h"
+#include "platform/widgets/picture_button.h"
+#include "platform/system/program_folder.h"
+#include "platform/widgets/window_manager.h"
 
 namespace korvelin {
 

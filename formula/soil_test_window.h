@@ -16,8 +16,8 @@
 #include <optional>
 #include <vector>
 
-#include "platform/database_connection.h"
-#include "platform/record_set.h"
+#include "platform/database/database_connection.h"
+#include "platform/database/record_set.h"
 #include "common/program_state.h"
 #include "common/work_window.h"
 #include "formula/engine/nutrient_need.h"

@@ -9,11 +9,11 @@
 #include "common/grid_sort.h"
 #include "common/notice_dialogs.h"
 #include "conventions/text_conventions.h"
-#include "platform/database_connection.h"
-#include "platform/dialogs.h"
-#include "platform/grid_widget.h"
-#include "platform/program_folder.h"
-#include "platform/spreadsheet_writer.h"
+#include "platform/database/database_connection.h"
+#include "platform/widgets/dialogs.h"
+#include "platform/widgets/grid_widget.h"
+#include "platform/system/program_folder.h"
+#include "platform/spreadsheet/spreadsheet_writer.h"
 #include "sales/entry_checks.h"
 
 namespace korvelin {

@@ -1,7 +1,7 @@
 #include <QString>
 
-#include "platform/grid_print.h"
-#include "platform/grid_widget.h"
+#include "platform/widgets/grid_print.h"
+#include "platform/widgets/grid_widget.h"
 #include "sales/back_office_grid_tools.h"
 
 namespace korvelin {

@@ -15,9 +15,9 @@
 #include "conventions/date_texts.h"
 #include "common/program_state.h"
 #include "conventions/text_conventions.h"
-#include "platform/grid_widget.h"
-#include "platform/field_text_cache.h"
-#include "platform/record_set.h"
+#include "platform/widgets/grid_widget.h"
+#include "platform/database/field_text_cache.h"
+#include "platform/database/record_set.h"
 #include "sales/back_office_grid_tools.h"
 #include "sales/back_office_window.h"
 

@@ -7,7 +7,7 @@
 #include <QDateTime>
 #include <QString>
 
-#include "platform/sql_values.h"
+#include "platform/database/sql_values.h"
 
 class QComboBox;
 class QDateTimeEdit;

@@ -39,8 +39,8 @@
 #include <functional>
 #include <memory>
 
-#include "platform/database_connection.h"
-#include "platform/record_set.h"
+#include "platform/database/database_connection.h"
+#include "platform/database/record_set.h"
 #include "common/work_window.h"
 
 class QAction;

@@ -5,8 +5,8 @@
 #include "common/program_state.h"
 #include "conventions/text_conventions.h"
 #include "formula/formula_charge.h"
-#include "platform/database_connection.h"
-#include "platform/record_set.h"
+#include "platform/database/database_connection.h"
+#include "platform/database/record_set.h"
 
 namespace korvelin {
 

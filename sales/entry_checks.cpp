@@ -7,8 +7,8 @@
 #include <sqlcipher/sqlite3.h>
 
 #include "conventions/text_conventions.h"
-#include "platform/database_connection.h"
-#include "platform/record_set.h"
+#include "platform/database/database_connection.h"
+#include "platform/database/record_set.h"
 
 namespace korvelin {
 

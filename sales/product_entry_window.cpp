@@ -13,9 +13,9 @@
 #include "conventions/text_conventions.h"
 #include "common/window_database.h"
 #include "data/database_files.h"
-#include "platform/dialogs.h"
-#include "platform/program_folder.h"
-#include "platform/window_manager.h"
+#include "platform/widgets/dialogs.h"
+#include "platform/system/program_folder.h"
+#include "platform/widgets/window_manager.h"
 #include "sales/back_office_window.h"
 #include "sales/entry_checks.h"
 

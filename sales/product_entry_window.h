@@ -13,9 +13,9 @@
 
 #include <functional>
 
-#include "platform/database_connection.h"
-#include "platform/record_set.h"
-#include "platform/window.h"
+#include "platform/database/database_connection.h"
+#include "platform/database/record_set.h"
+#include "platform/widgets/window.h"
 
 class QComboBox;
 class QLineEdit;

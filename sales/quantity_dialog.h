@@ -5,9 +5,9 @@
 // between loose weight and whole packages, kept in the catalogue at once. "确定" hands the line
 // to the sales window.
 
-#include "platform/database_connection.h"
-#include "platform/record_set.h"
-#include "platform/window.h"
+#include "platform/database/database_connection.h"
+#include "platform/database/record_set.h"
+#include "platform/widgets/window.h"
 
 class QLineEdit;
 

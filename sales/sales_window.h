@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "common/work_window.h"
-#include "platform/database_connection.h"
-#include "platform/printer_unit.h"
-#include "platform/record_set.h"
+#include "platform/database/database_connection.h"
+#include "platform/widgets/printer_unit.h"
+#include "platform/database/record_set.h"
 
 class QListWidgetItem;
 

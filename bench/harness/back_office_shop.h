@@ -13,9 +13,9 @@
 #include "common/program_state.h"
 #include "data/database_files.h"
 #include "harness/unattended_dialogs.h"
-#include "platform/database_connection.h"
-#include "platform/dialogs.h"
-#include "platform/window_manager.h"
+#include "platform/database/database_connection.h"
+#include "platform/widgets/dialogs.h"
+#include "platform/widgets/window_manager.h"
 #include "support/temp_program_folder.h"
 
 namespace korvelin::bench {

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "platform/dialogs.h"
+#include "platform/widgets/dialogs.h"
 
 namespace korvelin::bench {
 

@@ -6,9 +6,9 @@
 
 #include "common/program_state.h"
 #include "common/window_geometry.h"
-#include "platform/ini_file.h"
-#include "platform/program_folder.h"
-#include "platform/window.h"
+#include "platform/system/ini_file.h"
+#include "platform/system/program_folder.h"
+#include "platform/widgets/window.h"
 #include "support/temp_program_folder.h"
 
 namespace korvelin::testing {

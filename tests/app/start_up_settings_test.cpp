@@ -4,8 +4,8 @@
 
 #include "app/settings_loader.h"
 #include "data/database_files.h"
-#include "platform/database_connection.h"
-#include "platform/record_set.h"
+#include "platform/database/database_connection.h"
+#include "platform/database/record_set.h"
 #include "support/temp_program_folder.h"
 
 namespace korvelin::testing {

@@ -11,7 +11,7 @@
 #include <functional>
 
 #include "common/excel_automation.h"
-#include "platform/automation.h"
+#include "platform/spreadsheet/automation.h"
 #include "support/xlsx_contents.h"
 
 namespace korvelin::testing {

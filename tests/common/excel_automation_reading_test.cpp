@@ -9,7 +9,7 @@
 #include <map>
 
 #include "common/excel_automation.h"
-#include "platform/automation.h"
+#include "platform/spreadsheet/automation.h"
 #include "support/soil_spreadsheet.h"
 
 void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }

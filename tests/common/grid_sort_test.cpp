@@ -4,7 +4,7 @@
 
 #include "common/grid_sort.h"
 #include "common/program_state.h"
-#include "platform/grid_widget.h"
+#include "platform/widgets/grid_widget.h"
 
 namespace korvelin {
 namespace {

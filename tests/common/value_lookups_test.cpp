@@ -8,9 +8,9 @@
 #include "common/program_state.h"
 #include "common/value_lookups.h"
 #include "data/database_files.h"
-#include "platform/database_connection.h"
-#include "platform/database_transaction.h"
-#include "platform/window_manager.h"
+#include "platform/database/database_connection.h"
+#include "platform/database/database_transaction.h"
+#include "platform/widgets/window_manager.h"
 #include "support/scripted_responder.h"
 #include "support/temp_program_folder.h"
 

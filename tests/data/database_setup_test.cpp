@@ -10,8 +10,8 @@
 #include "data/database_files.h"
 #include "data/database_setup.h"
 #include "data/seed_table.h"
-#include "platform/database_connection.h"
-#include "platform/record_set.h"
+#include "platform/database/database_connection.h"
+#include "platform/database/record_set.h"
 #include "support/temp_program_folder.h"
 
 namespace korvelin {

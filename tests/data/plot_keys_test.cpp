@@ -7,7 +7,7 @@
 #include "conventions/date_texts.h"
 #include "data/database_files.h"
 #include "data/plot_keys.h"
-#include "platform/database_connection.h"
+#include "platform/database/database_connection.h"
 #include "support/temp_program_folder.h"
 
 namespace korvelin::testing {

@@ -6,8 +6,8 @@
 #include "common/program_state.h"
 #include "data/database_files.h"
 #include "formula/formula_charge.h"
-#include "platform/database_connection.h"
-#include "platform/record_set.h"
+#include "platform/database/database_connection.h"
+#include "platform/database/record_set.h"
 #include "support/temp_program_folder.h"
 
 namespace korvelin::testing {

@@ -7,8 +7,8 @@
 
 #include "common/program_state.h"
 #include "formula/receipt_printing.h"
-#include "platform/grid_widget.h"
-#include "platform/printer_unit.h"
+#include "platform/widgets/grid_widget.h"
+#include "platform/widgets/printer_unit.h"
 #include "support/pdf_reader.h"
 #include "support/scripted_responder.h"
 

@@ -15,7 +15,7 @@
 #include <QTest>
 
 #include "back_office_fixture.h"
-#include "platform/program_folder.h"
+#include "platform/system/program_folder.h"
 #include "sales/back_office_records_page.h"
 #include "support/typing.h"
 #include "support/xlsx_contents.h"

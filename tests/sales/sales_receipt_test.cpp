@@ -2,7 +2,7 @@
 
 #include <QTemporaryDir>
 
-#include "platform/printer_unit.h"
+#include "platform/widgets/printer_unit.h"
 #include "support/pdf_reader.h"
 
 #include "sales_fixture.h"

@@ -4,7 +4,7 @@
 
 #include <QTimer>
 
-#include "platform/window_manager.h"
+#include "platform/widgets/window_manager.h"
 
 namespace korvelin::testing {
 

@@ -20,7 +20,7 @@
 #include <functional>
 #include <memory>
 
-#include "platform/window.h"
+#include "platform/widgets/window.h"
 
 namespace korvelin::testing {
 

@@ -1,8 +1,8 @@
 #include "support/refused_writes.h"
 
 #include "data/database_files.h"
-#include "platform/database_connection.h"
-#include "platform/sql_dialect.h"
+#include "platform/database/database_connection.h"
+#include "platform/database/sql_dialect.h"
 
 namespace korvelin::testing {
 

@@ -26,7 +26,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/dialogs.h"
+#include "platform/widgets/dialogs.h"
 
 namespace korvelin::testing {
 

@@ -6,7 +6,7 @@
 
 #include "data/database_files.h"
 #include "data/database_setup.h"
-#include "platform/program_folder.h"
+#include "platform/system/program_folder.h"
 
 namespace korvelin::testing {
 

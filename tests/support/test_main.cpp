@@ -11,7 +11,7 @@
 
 #include "common/program_state.h"
 #include "common/window_geometry.h"
-#include "platform/window_manager.h"
+#include "platform/widgets/window_manager.h"
 #endif
 
 int main(int argc, char** argv) {

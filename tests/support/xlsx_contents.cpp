@@ -11,7 +11,7 @@
 #include <ixion/cell_access.hpp>
 #include <ixion/model_context.hpp>
 
-#include "platform/spreadsheet_writer.h"
+#include "platform/spreadsheet/spreadsheet_writer.h"
 
 namespace korvelin::testing {
 

@@ -17,7 +17,7 @@
 #include "conventions/date_texts.h"
 #include "common/program_state.h"
 #include "data/database_files.h"
-#include "platform/window_manager.h"
+#include "platform/widgets/window_manager.h"
 #include "sales/back_office_window.h"
 #include "support/scripted_responder.h"
 #include "support/temp_program_folder.h"

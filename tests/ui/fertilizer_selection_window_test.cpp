@@ -12,8 +12,8 @@
 #include "formula/formula_bill_window.h"
 #include "formula/item_picker_dialog.h"
 #include "formula_sale_fixture.h"
-#include "platform/dialog_combo_box.h"
-#include "platform/picture_button.h"
+#include "platform/widgets/dialog_combo_box.h"
+#include "platform/widgets/picture_button.h"
 #include "support/typing.h"
 #include "support/modal_helper.h"
 

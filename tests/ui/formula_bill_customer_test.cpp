@@ -14,8 +14,8 @@
 #include "formula/formula_bill_window.h"
 #include "formula/receipt_printing.h"
 #include "formula_sale_fixture.h"
-#include "platform/picture_button.h"
-#include "platform/printer_unit.h"
+#include "platform/widgets/picture_button.h"
+#include "platform/widgets/printer_unit.h"
 #include "support/modal_helper.h"
 #include "support/pdf_reader.h"
 

@@ -9,8 +9,8 @@
 
 #include "formula/formula_bill_window.h"
 #include "formula_sale_fixture.h"
-#include "platform/grid_widget.h"
-#include "platform/picture_button.h"
+#include "platform/widgets/grid_widget.h"
+#include "platform/widgets/picture_button.h"
 #include "support/typing.h"
 #include "support/modal_helper.h"
 

@@ -16,9 +16,9 @@
 #include "formula/fertilizer_selection_window.h"
 #include "common/home_window.h"
 #include "formula/formula_sale_links.h"
-#include "platform/database_connection.h"
-#include "platform/record_set.h"
-#include "platform/window_manager.h"
+#include "platform/database/database_connection.h"
+#include "platform/database/record_set.h"
+#include "platform/widgets/window_manager.h"
 #include "support/scripted_responder.h"
 #include "support/temp_program_folder.h"
 

@@ -9,7 +9,7 @@
 
 #include "common/window_geometry.h"
 #include "formula/irrigation_dialog.h"
-#include "platform/window_manager.h"
+#include "platform/widgets/window_manager.h"
 #include "support/modal_helper.h"
 
 namespace korvelin::testing {

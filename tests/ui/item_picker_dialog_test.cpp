@@ -14,7 +14,7 @@
 #include <string>
 
 #include "formula/item_picker_dialog.h"
-#include "platform/window_manager.h"
+#include "platform/widgets/window_manager.h"
 #include "support/modal_helper.h"
 
 namespace korvelin::testing {

@@ -11,9 +11,9 @@
 #include "app/password_digest.h"
 #include "common/program_state.h"
 #include "data/database_files.h"
-#include "platform/database_connection.h"
-#include "platform/external_database.h"
-#include "platform/window_manager.h"
+#include "platform/database/database_connection.h"
+#include "platform/database/external_database.h"
+#include "platform/widgets/window_manager.h"
 #include "support/scripted_responder.h"
 #include "support/temp_program_folder.h"
 

@@ -12,7 +12,7 @@
 #include "conventions/date_texts.h"
 #include "data/database_files.h"
 #include "main_window_fixture.h"
-#include "platform/database_connection.h"
+#include "platform/database/database_connection.h"
 #include "support/modal_helper.h"
 
 namespace korvelin::testing {

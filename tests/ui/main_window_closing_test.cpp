@@ -7,8 +7,8 @@
 #include "app/about_window.h"
 #include "common/window_geometry.h"
 #include "main_window_fixture.h"
-#include "platform/ini_file.h"
-#include "platform/program_folder.h"
+#include "platform/system/ini_file.h"
+#include "platform/system/program_folder.h"
 
 namespace korvelin::testing {
 namespace {

@@ -9,7 +9,7 @@
 
 #include "app/main_window.h"
 #include "common/program_state.h"
-#include "platform/window_manager.h"
+#include "platform/widgets/window_manager.h"
 #include "support/scripted_responder.h"
 #include "support/temp_program_folder.h"
 

@@ -9,9 +9,9 @@
 #include "common/window_geometry.h"
 #include "data/database_files.h"
 #include "main_window_fixture.h"
-#include "platform/database_connection.h"
-#include "platform/ini_file.h"
-#include "platform/program_folder.h"
+#include "platform/database/database_connection.h"
+#include "platform/system/ini_file.h"
+#include "platform/system/program_folder.h"
 
 namespace korvelin::testing {
 namespace {

@@ -9,7 +9,7 @@
 
 #include "common/notice_dialogs.h"
 #include "common/program_state.h"
-#include "platform/window_manager.h"
+#include "platform/widgets/window_manager.h"
 #include "support/modal_helper.h"
 
 namespace korvelin::testing {

@@ -7,7 +7,7 @@
 #include "common/notice_dialogs.h"
 #include "common/home_window.h"
 #include "common/window_geometry.h"
-#include "platform/picture_button.h"
+#include "platform/widgets/picture_button.h"
 #include "support/modal_helper.h"
 #include "support/typing.h"
 

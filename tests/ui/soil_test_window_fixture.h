@@ -15,8 +15,8 @@
 #include "common/program_state.h"
 #include "data/database_files.h"
 #include "formula/soil_test_window.h"
-#include "platform/database_connection.h"
-#include "platform/window_manager.h"
+#include "platform/database/database_connection.h"
+#include "platform/widgets/window_manager.h"
 #include "support/scripted_responder.h"
 #include "support/temp_program_folder.h"
 

@@ -19,8 +19,8 @@
 #include "formula/formula_sale_links.h"
 #include "formula/fertilizer_selection_window.h"
 #include "formula/irrigation_dialog.h"
-#include "platform/dialog_combo_box.h"
-#include "platform/picture_button.h"
+#include "platform/widgets/dialog_combo_box.h"
+#include "platform/widgets/picture_button.h"
 #include "soil_test_window_fixture.h"
 #include "support/modal_helper.h"
 

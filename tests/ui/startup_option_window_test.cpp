@@ -13,9 +13,9 @@
 #include "app/startup_option_window.h"
 #include "common/program_state.h"
 #include "common/window_geometry.h"
-#include "platform/autostart_entry.h"
-#include "platform/program_folder.h"
-#include "platform/window_manager.h"
+#include "platform/system/autostart_entry.h"
+#include "platform/system/program_folder.h"
+#include "platform/widgets/window_manager.h"
 #include "support/modal_helper.h"
 #include "support/scripted_responder.h"
 

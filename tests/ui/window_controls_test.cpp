@@ -34,10 +34,10 @@
 #include "formula/irrigation_dialog.h"
 #include "formula/item_picker_dialog.h"
 #include "formula/soil_test_window.h"
-#include "platform/dialog_combo_box.h"
-#include "platform/picture_button.h"
-#include "platform/grid_widget.h"
-#include "platform/window.h"
+#include "platform/widgets/dialog_combo_box.h"
+#include "platform/widgets/picture_button.h"
+#include "platform/widgets/grid_widget.h"
+#include "platform/widgets/window.h"
 #include "support/temp_program_folder.h"
 
 namespace korvelin::testing {

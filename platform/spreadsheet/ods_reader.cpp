@@ -1,0 +1,282 @@
+#include "platform/spreadsheet/ods_reader.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+#include <QXmlStreamReader>
+
+#include <algorithm>
+#include <charconv>
+#include <vector>
+
+#include "platform/spreadsheet/spreadsheet_book.h"
+#include "platform/spreadsheet/spreadsheet_limits.h"
+#include "platform/spreadsheet/zip_package.h"
+
+namespace korvelin {
+
+namespace {
+
+// An attribute by its local name, whatever prefix the file gives its namespace.
+QStringView attribute(const QXmlStreamAttributes& attributes, QStringView local_name) {
+    for (const QXmlStreamAttribute& a : attributes)
+        if (a.name() == local_name) return a.value();
+    return {};
+}
+
+bool has_attribute(const QXmlStreamAttributes& attributes, QStringView local_name) {
+    for (const QXmlStreamAttribute& a : attributes)
+        if (a.name() == local_name) return true;
+    return false;
+}
+
+// Spaces a whole file may spell out through text:s runs: far more than any list of farmers
+// pads its texts with, far less than a few bytes claiming billions of them would cost.
+constexpr qint64 kSpaceRunLimit = 16 * 1024 * 1024;
+
+// The paragraph text of a cell: text:s stands for spaces, text:tab and text:line-break for their
+// characters, paragraphs are joined by line breaks. False when the spaces would pass what is
+// left of the file's allowance.
+bool read_cell_text(QXmlStreamReader& r, qint64& spaces_left, QString& text) {
+    text.clear();
+    int paragraphs = 0;
+    int depth = 1;
+    while (!r.atEnd() && depth > 0) {
+        r.readNext();
+        if (r.isStartElement()) {
+            ++depth;
+            const auto name = r.name();
+            if (name == u"p" || name == u"h") {
+                if (paragraphs++ > 0) text += u'\n';
+            } else if (name == u"s") {
+                const qint64 n = std::max(1, attribute(r.attributes(), u"c").toInt());
+                if (n > spaces_left) return false;
+                spaces_left -= n;
+                text += QString(qsizetype(n), u' ');
+            } else if (name == u"tab") {
+                text += u'\t';
+            } else if (name == u"line-break") {
+                text += u'\n';
+            } else if (name == u"annotation") {
+                r.skipCurrentElement();
+                --depth;
+            }
+        } else if (r.isEndElement()) {
+            --depth;
+        } else if (r.isCharacters() && depth >= 2) {
+            text += r.text();
+        }
+    }
+    return true;
+}
+
+double parse_number(QStringView text, bool& ok) {
+    const QByteArray bytes = text.toLatin1().trimmed();
+    double value = 0;
+    const auto res = std::from_chars(bytes.constData(), bytes.constData() + bytes.size(), value);
+    ok = !bytes.isEmpty() && res.ec == std::errc() && res.ptr == bytes.constData() + bytes.size();
+    return value;
+}
+
+// "PT13H45M30S" as a fraction of a day.
+double duration_days(QStringView text) {
+    static const QRegularExpression re(
+        QStringLiteral("^-?P(?:(\\d+)D)?T?(?:(\\d+)H)?(?:(\\d+)M)?(?:([\\d.]+)S)?$"));
+    const auto m = re.match(text.toString());
+    if (!m.hasMatch()) return 0;
+    bool ok;
+    const double seconds = m.captured(1).toDouble() * 86400 + m.captured(2).toDouble() * 3600 +
+                           m.captured(3).toDouble() * 60 + parse_number(m.capturedView(4), ok);
+    return seconds / 86400.0;
+}
+
+QVariant cell_value(const QXmlStreamAttributes& a, const QString& text) {
+    const auto type = attribute(a, u"value-type");
+    bool ok = false;
+    if (type == u"float" || type == u"percentage" || type == u"currency") {
+        const double v = parse_number(attribute(a, u"value"), ok);
+        return ok ? QVariant(v) : QVariant(text);
+    }
+    if (type == u"date") {
+        const QString iso = attribute(a, u"date-value").toString();
+        QDateTime dt = QDateTime::fromString(iso.left(19), Qt::ISODate);
+        if (!dt.isValid()) dt = QDateTime(QDate::fromString(iso.left(10), Qt::ISODate), QTime(0, 0));
+        return dt.isValid() ? QVariant(dt) : QVariant(text);
+    }
+    if (type == u"time") return duration_days(attribute(a, u"time-value"));
+    if (type == u"boolean") {
+        const auto b = attribute(a, u"boolean-value");
+        return QVariant(b == u"true" || b == u"1");
+    }
+    if (type == u"string") {
+        if (has_attribute(a, u"string-value")) return attribute(a, u"string-value").toString();
+        return text;
+    }
+    // No value type: an empty cell (a formula without a stored result is one too).
+    return {};
+}
+
+QString read_active_table(const ZipPackage& zip) {
+    QByteArray xml;
+    if (!zip.read(QStringLiteral("settings.xml"), xml)) return {};
+    QXmlStreamReader r(xml);
+    while (!r.atEnd()) {
+        r.readNext();
+        if (r.isStartElement() && r.name() == u"config-item" &&
+            attribute(r.attributes(), u"name") == u"ActiveTable")
+            return r.readElementText();
+    }
+    return {};
+}
+
+// A cell read from a row and the columns it repeats across.
+struct CellRun {
+    int column, across;
+    SpreadsheetCell cell;
+};
+
+// A row with content as the file writes it: cells are spelt out only once the whole file has
+// been counted, so that a file claiming too many is refused before any memory goes to them.
+struct RowRun {
+    int row, repeat;
+    std::vector<CellRun> runs;
+};
+
+void lay_out(const std::vector<RowRun>& rows, SpreadsheetSheet& sheet) {
+    // Rows come in order and cells left to right: each position goes at the end of the map.
+    for (const RowRun& row : rows)
+        for (int k = 0; k < row.repeat; ++k)
+            for (const CellRun& run : row.runs)
+                for (int c = 0; c < run.across; ++c)
+                    sheet.cells.emplace_hint(sheet.cells.end(), SpreadsheetSheet::Position{row.row + k, run.column + c},
+                                             run.cell);
+}
+
+// A package saved with a password keeps its manifest readable and names there the parts it
+// encrypted; their bytes are not XML.
+bool is_encrypted(const ZipPackage& zip) {
+    QByteArray xml;
+    if (!zip.read(QStringLiteral("META-INF/manifest.xml"), xml)) return false;
+    QXmlStreamReader r(xml);
+    while (!r.atEnd()) {
+        r.readNext();
+        if (r.isStartElement() && r.name() == u"encryption-data") return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool read_ods_package(const ZipPackage& zip, SpreadsheetBook& book, QString& error) {
+    book = SpreadsheetBook{};
+    if (is_encrypted(zip)) {
+        error = QStringLiteral("文件设有密码，无法读取");
+        return false;
+    }
+    QByteArray xml;
+    if (!zip.read(QStringLiteral("content.xml"), xml)) {
+        error = QStringLiteral("文件中没有表格内容");
+        return false;
+    }
+    QXmlStreamReader r(xml);
+    SpreadsheetSheet* sheet = nullptr;
+    std::vector<std::vector<RowRun>> sheet_rows;  // one list per sheet
+    // Positions are counted wide: a few repeats of two billion rows or columns are easily written.
+    qint64 row = 0, column = 0, first_row = -1;
+    qint64 cells = 0;  // the whole file lays out, counted as its rows are read
+    qint64 spaces_left = kSpaceRunLimit;
+    const QString too_large = QStringLiteral("文件过大，内存不足");
+    const QString too_many_rows = QStringLiteral("表格行数超过%1行").arg(kSpreadsheetRowLimit);
+    while (!r.atEnd()) {
+        r.readNext();
+        if (r.isEndElement() && r.name() == u"table") {
+            sheet = nullptr;
+            continue;
+        }
+        if (!r.isStartElement()) continue;
+        const auto name = r.name();
+        if (name == u"table") {
+            book.sheets.emplace_back();
+            sheet = &book.sheets.back();
+            sheet_rows.emplace_back();
+            sheet->name = attribute(r.attributes(), u"name").toString();
+            row = 0;
+            first_row = -1;
+        } else if (!sheet) {
+            continue;
+        } else if (name == u"table-row") {
+            column = 0;
+            const qint64 repeat = std::max(1, attribute(r.attributes(), u"number-rows-repeated").toInt());
+            // Empty cells are only counted past, however many the row repeats.
+            std::vector<CellRun> runs;
+            qint64 row_width = 0;  // cells the row lays out each time
+            int depth = 1;
+            while (!r.atEnd() && depth > 0) {
+                r.readNext();
+                if (r.isEndElement()) {
+                    --depth;
+                    continue;
+                }
+                if (!r.isStartElement()) continue;
+                if (r.name() != u"table-cell" && r.name() != u"covered-table-cell") {
+                    r.skipCurrentElement();
+                    continue;
+                }
+                const QXmlStreamAttributes a = r.attributes();
+                const qint64 across = std::max(1, attribute(a, u"number-columns-repeated").toInt());
+                QString text;
+                if (!read_cell_text(r, spaces_left, text)) {
+                    error = too_large;
+                    return false;
+                }
+                SpreadsheetCell cell{cell_value(a, text), {}};
+                const QString formula = attribute(a, u"formula").toString();
+                if (!formula.isEmpty()) {
+                    const int colon = formula.indexOf(u':');
+                    cell.formula = colon >= 0 && colon < 4 ? formula.mid(colon + 1) : formula;
+                }
+                const bool blank = (!cell.value.isValid() ||
+                                    (cell.value.typeId() == QMetaType::QString &&
+                                     cell.value.toString().isEmpty())) &&
+                                   cell.formula.isEmpty();
+                if (!blank) {
+                    if (column + across > kSheetColumnLimit) {
+                        error = QStringLiteral("表格列数过多");
+                        return false;
+                    }
+                    runs.push_back({int(column), int(across), std::move(cell)});
+                    row_width += across;
+                }
+                column += across;
+            }
+            if (!runs.empty()) {
+                if (first_row < 0) first_row = row;
+                if (row + repeat > kSheetRowLimit || row + repeat - first_row > kSpreadsheetRowLimit) {
+                    error = too_many_rows;
+                    return false;
+                }
+                if (row_width * repeat > kSpreadsheetCellLimit - cells) {
+                    error = too_large;
+                    return false;
+                }
+                cells += row_width * repeat;
+                sheet_rows.back().push_back({int(row), int(repeat), std::move(runs)});
+            }
+            row += repeat;
+        }
+    }
+    if (r.hasError()) {
+        error = QStringLiteral("表格内容已损坏: ") + r.errorString();
+        return false;
+    }
+    if (book.sheets.empty()) {
+        error = QStringLiteral("文件中没有工作表");
+        return false;
+    }
+    for (size_t i = 0; i < book.sheets.size(); ++i) lay_out(sheet_rows[i], book.sheets[i]);
+    const QString active = read_active_table(zip);
+    for (size_t i = 0; i < book.sheets.size(); ++i)
+        if (book.sheets[i].name == active) book.active_sheet = int(i);
+    return true;
+}
+
+}  // namespace korvelin

@@ -1,0 +1,86 @@
+#include "platform/spreadsheet/spreadsheet_file.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <exception>
+#include <new>
+
+#include "platform/spreadsheet/ods_reader.h"
+#include "platform/spreadsheet/spreadsheet_book.h"
+#include "platform/spreadsheet/spreadsheet_limits.h"
+#include "platform/spreadsheet/xls_reader.h"
+#include "platform/spreadsheet/xlsx_reader.h"
+#include "platform/spreadsheet/zip_package.h"
+
+namespace korvelin {
+
+namespace {
+
+bool read_checked(const QString& path, SpreadsheetBook& book, QString& error) {
+    const QFileInfo info(path);
+    if (!info.isFile()) {
+        error = QStringLiteral("文件不存在");
+        return false;
+    }
+    if (info.size() == 0) {
+        error = QStringLiteral("文件是空的");
+        return false;
+    }
+    if (info.size() > kSpreadsheetFileLimit) {
+        error = QStringLiteral("文件超过%1MB").arg(kSpreadsheetFileLimit / (1024 * 1024));
+        return false;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = QStringLiteral("文件无法打开");
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    if (bytes.startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1")) {
+        // A compound file: a binary workbook, or a password-protected package, which the
+        // spreadsheet programs store the same way.
+        if (bytes.contains(QByteArray("E\0n\0c\0r\0y\0p\0t\0e\0d\0P\0a\0c\0k\0a\0g\0e", 31))) {
+            error = QStringLiteral("文件设有密码，无法读取");
+            return false;
+        }
+        return read_xls_file(path, book, error);
+    }
+    if (!bytes.startsWith("PK")) {
+        error = QStringLiteral("不是可以读取的表格文件");
+        return false;
+    }
+    ZipPackage zip;
+    if (!zip.open(bytes, kSpreadsheetUnpackedLimit, error)) return false;
+    QByteArray mimetype;
+    if (zip.read(QStringLiteral("mimetype"), mimetype) &&
+        mimetype.trimmed() == "application/vnd.oasis.opendocument.spreadsheet")
+        return read_ods_package(zip, book, error);
+    if (zip.contains(QStringLiteral("[Content_Types].xml"))) return read_xlsx_package(zip, book, error);
+    error = QStringLiteral("不是可以读取的表格文件");
+    return false;
+}
+
+}  // namespace
+
+bool read_spreadsheet_file(const QString& path, SpreadsheetBook& book, QString& error) {
+    error.clear();
+    bool ok = false;
+    try {
+        ok = read_checked(path, book, error);
+    } catch (const std::bad_alloc&) {
+        error = QStringLiteral("文件过大，内存不足");
+    } catch (const std::exception&) {
+        // Library reasons are English; what reaches the window is Chinese.
+        error = QStringLiteral("文件已损坏");
+    } catch (...) {
+        error = QStringLiteral("文件已损坏");
+    }
+    if (!ok) {
+        book = SpreadsheetBook{};
+        if (error.isEmpty()) error = QStringLiteral("文件已损坏");
+    }
+    return ok;
+}
+
+}  // namespace korvelin

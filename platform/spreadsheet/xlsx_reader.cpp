@@ -1,0 +1,342 @@
+#include "platform/spreadsheet/xlsx_reader.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QSet>
+#include <QStringList>
+#include <QXmlStreamReader>
+
+#include <charconv>
+#include <vector>
+
+#include "platform/spreadsheet/number_formats.h"
+#include "platform/spreadsheet/spreadsheet_book.h"
+#include "platform/spreadsheet/spreadsheet_limits.h"
+#include "platform/spreadsheet/zip_package.h"
+
+namespace korvelin {
+
+namespace {
+
+struct Relationship {
+    QString type, target;
+};
+
+// "xl/" + "worksheets/sheet1.xml", "/xl/worksheets/sheet1.xml" or "../x.xml", normalised to a
+// part name without a leading slash.
+QString resolve_target(const QString& base_folder, const QString& target) {
+    QString path = target.startsWith(u'/') ? target.mid(1) : base_folder + target;
+    QStringList out;
+    for (const QString& piece : path.split(u'/', Qt::SkipEmptyParts)) {
+        if (piece == u"..") {
+            if (!out.isEmpty()) out.removeLast();
+        } else if (piece != u".") {
+            out << piece;
+        }
+    }
+    return out.join(u'/');
+}
+
+QString folder_of(const QString& part) {
+    const int slash = part.lastIndexOf(u'/');
+    return slash < 0 ? QString() : part.left(slash + 1);
+}
+
+QString rels_part_of(const QString& part) {
+    const int slash = part.lastIndexOf(u'/');
+    return part.left(slash + 1) + QStringLiteral("_rels/") + part.mid(slash + 1) +
+           QStringLiteral(".rels");
+}
+
+QHash<QString, Relationship> read_relationships(const ZipPackage& zip, const QString& part) {
+    QHash<QString, Relationship> rels;
+    QByteArray xml;
+    if (!zip.read(rels_part_of(part), xml)) return rels;
+    const QString base = folder_of(part);
+    QXmlStreamReader r(xml);
+    while (!r.atEnd()) {
+        r.readNext();
+        if (!r.isStartElement() || r.name() != u"Relationship") continue;
+        const auto a = r.attributes();
+        if (a.value(QLatin1String("TargetMode")) == u"External") continue;
+        rels.insert(a.value(QLatin1String("Id")).toString(),
+                    {a.value(QLatin1String("Type")).toString(),
+                     resolve_target(base, a.value(QLatin1String("Target")).toString())});
+    }
+    return rels;
+}
+
+// Text of a string item (<si> or <is>): its <t> elements, leaving out phonetic runs.
+QString read_string_item(QXmlStreamReader& r) {
+    QString text;
+    int phonetic_depth = 0;
+    const QString end_name = r.name().toString();
+    while (!r.atEnd()) {
+        r.readNext();
+        if (r.isStartElement()) {
+            if (r.name() == u"rPh") ++phonetic_depth;
+            else if (r.name() == u"t" && phonetic_depth == 0)
+                text += r.readElementText(QXmlStreamReader::IncludeChildElements);
+        } else if (r.isEndElement()) {
+            if (r.name() == u"rPh") --phonetic_depth;
+            else if (r.name() == end_name) break;
+        }
+    }
+    return text;
+}
+
+QStringList read_shared_strings(const QByteArray& xml) {
+    QStringList strings;
+    QXmlStreamReader r(xml);
+    while (!r.atEnd()) {
+        r.readNext();
+        if (r.isStartElement() && r.name() == u"si") strings << read_string_item(r);
+    }
+    return strings;
+}
+
+// For each cell style index: whether its number format shows a date or time.
+std::vector<bool> read_date_styles(const QByteArray& xml) {
+    QHash<int, bool> custom;
+    std::vector<bool> styles;
+    QXmlStreamReader r(xml);
+    bool in_cell_xfs = false;
+    while (!r.atEnd()) {
+        r.readNext();
+        if (r.isStartElement()) {
+            if (r.name() == u"numFmt") {
+                const auto a = r.attributes();
+                custom.insert(a.value(QLatin1String("numFmtId")).toInt(),
+                              format_code_is_date(a.value(QLatin1String("formatCode")).toString()));
+            } else if (r.name() == u"cellXfs") {
+                in_cell_xfs = true;
+            } else if (in_cell_xfs && r.name() == u"xf") {
+                const int id = r.attributes().value(QLatin1String("numFmtId")).toInt();
+                styles.push_back(custom.contains(id) ? custom.value(id) : builtin_format_is_date(id));
+            }
+        } else if (r.isEndElement() && r.name() == u"cellXfs") {
+            in_cell_xfs = false;
+        }
+    }
+    return styles;
+}
+
+bool parse_double(QStringView text, double& value) {
+    const QByteArray bytes = text.toLatin1().trimmed();
+    if (bytes.isEmpty()) return false;
+    const auto res = std::from_chars(bytes.constData(), bytes.constData() + bytes.size(), value);
+    return res.ec == std::errc() && res.ptr == bytes.constData() + bytes.size();
+}
+
+// "B12" -> row 11, column 1; false for anything outside the sheet.
+bool parse_cell_name(QStringView ref, int& row, int& column) {
+    qsizetype i = 0;
+    while (i < ref.size() && ref[i].isLetter()) ++i;
+    const int col = column_index(ref.left(i).toString());
+    const QStringView digits = ref.mid(i);
+    bool ok = false;
+    const int rw = digits.size() <= 7 ? digits.toInt(&ok) : 0;
+    if (col < 0 || !ok || digits.isEmpty() || !digits.front().isDigit() || rw < 1 || rw > kSheetRowLimit)
+        return false;
+    row = rw - 1;
+    column = col;
+    return true;
+}
+
+struct SheetContext {
+    const QStringList& shared;
+    const std::vector<bool>& date_styles;
+    bool date1904;
+    qint64 cells_left;  // what the rest of the file may still hold
+};
+
+bool read_sheet(const QByteArray& xml, SheetContext& ctx, SpreadsheetSheet& sheet, QString& error) {
+    QXmlStreamReader r(xml);
+    int row = -1, column = -1, first_row = -1;
+    const QString too_many_rows = QStringLiteral("表格行数超过%1行").arg(kSpreadsheetRowLimit);
+    while (!r.atEnd()) {
+        r.readNext();
+        if (!r.isStartElement()) continue;
+        if (r.name() == u"row") {
+            const auto rv = r.attributes().value(QLatin1String("r"));
+            if (rv.isEmpty()) {
+                if (row + 1 >= kSheetRowLimit) {
+                    error = too_many_rows;
+                    return false;
+                }
+                ++row;
+            } else {
+                bool ok = false;
+                const int number = rv.size() <= 7 ? rv.toInt(&ok) : 0;
+                if (!ok || number < 1 || number > kSheetRowLimit) {
+                    error = QStringLiteral("行号无法识别: ") + rv.toString();
+                    return false;
+                }
+                row = number - 1;
+            }
+            column = -1;
+            continue;
+        }
+        if (r.name() != u"c") continue;
+        const auto a = r.attributes();
+        const QStringView ref = a.value(QLatin1String("r"));
+        int cell_row = row < 0 ? 0 : row, cell_column = column + 1;
+        if (!ref.isEmpty() && !parse_cell_name(ref, cell_row, cell_column)) {
+            error = QStringLiteral("单元格地址无法识别: ") + ref.toString();
+            return false;
+        }
+        if (cell_column >= kSheetColumnLimit) {
+            error = QStringLiteral("表格列数过多");
+            return false;
+        }
+        row = cell_row;
+        column = cell_column;
+        const QString type = a.value(QLatin1String("t")).toString();
+        const int style = a.value(QLatin1String("s")).toInt();
+        QString v, formula, inline_text;
+        bool has_v = false, has_inline = false;
+        while (!r.atEnd()) {
+            r.readNext();
+            if (r.isStartElement()) {
+                if (r.name() == u"v") {
+                    v = r.readElementText();
+                    has_v = true;
+                } else if (r.name() == u"f") {
+                    formula = r.readElementText();
+                } else if (r.name() == u"is") {
+                    inline_text = read_string_item(r);
+                    has_inline = true;
+                }
+            } else if (r.isEndElement() && r.name() == u"c") {
+                break;
+            }
+        }
+        QVariant value;
+        if (type == u"inlineStr") {
+            if (has_inline) value = inline_text;
+        } else if (has_v) {
+            if (type == u"s") {
+                const int index = v.toInt();
+                if (index >= 0 && index < ctx.shared.size()) value = ctx.shared[index];
+            } else if (type == u"str" || type == u"e") {
+                value = v;
+            } else if (type == u"b") {
+                value = v.trimmed() == u"1" || v.trimmed().compare(u"true", Qt::CaseInsensitive) == 0;
+            } else if (type == u"d") {
+                QDateTime dt = QDateTime::fromString(v.left(19), Qt::ISODate);
+                if (!dt.isValid()) dt = QDateTime(QDate::fromString(v.left(10), Qt::ISODate), QTime(0, 0));
+                if (dt.isValid()) value = dt;
+                else value = v;
+            } else {
+                double number = 0;
+                if (!parse_double(v, number)) value = v;
+                else if (style >= 0 && size_t(style) < ctx.date_styles.size() && ctx.date_styles[size_t(style)])
+                    value = serial_to_date_time(number, ctx.date1904);
+                else value = number;
+            }
+        }
+        if (value.typeId() == QMetaType::QString && value.toString().isEmpty() && formula.isEmpty())
+            continue;
+        if (!value.isValid() && formula.isEmpty()) continue;
+        if (first_row < 0 || cell_row < first_row) first_row = cell_row;
+        if (cell_row - first_row + 1 > kSpreadsheetRowLimit) {
+            error = too_many_rows;
+            return false;
+        }
+        if (--ctx.cells_left < 0) {
+            error = QStringLiteral("文件过大，内存不足");
+            return false;
+        }
+        sheet.cells[{cell_row, cell_column}] =
+            SpreadsheetCell{value, formula.isEmpty() ? QString() : QStringLiteral("=") + formula};
+    }
+    if (r.hasError()) {
+        error = QStringLiteral("工作表内容已损坏: ") + r.errorString();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool read_xlsx_package(const ZipPackage& zip, SpreadsheetBook& book, QString& error) {
+    book = SpreadsheetBook{};
+    QString workbook_part = QStringLiteral("xl/workbook.xml");
+    for (const Relationship& rel : read_relationships(zip, QString()))
+        if (rel.type.endsWith(u"/officeDocument")) workbook_part = rel.target;
+    QByteArray workbook_xml;
+    if (!zip.read(workbook_part, workbook_xml)) {
+        error = QStringLiteral("文件中没有工作簿");
+        return false;
+    }
+    const auto rels = read_relationships(zip, workbook_part);
+
+    struct SheetEntry {
+        QString name, part;
+        bool selected = false;
+    };
+    std::vector<SheetEntry> entries;
+    int active_tab = -1;
+    {
+        QXmlStreamReader r(workbook_xml);
+        while (!r.atEnd()) {
+            r.readNext();
+            if (!r.isStartElement()) continue;
+            const auto a = r.attributes();
+            if (r.name() == u"workbookPr") {
+                const auto d = a.value(QLatin1String("date1904"));
+                book.date1904 = d == u"1" || d == u"true";
+            } else if (r.name() == u"workbookView" && active_tab < 0 && a.hasAttribute(QLatin1String("activeTab"))) {
+                active_tab = a.value(QLatin1String("activeTab")).toInt();
+            } else if (r.name() == u"sheet") {
+                QString id;
+                for (const auto& attr : a)
+                    if (attr.name() == u"id" && !attr.namespaceUri().isEmpty()) id = attr.value().toString();
+                entries.push_back({a.value(QLatin1String("name")).toString(), rels.value(id).target});
+            }
+        }
+        if (r.hasError()) {
+            error = QStringLiteral("工作簿内容已损坏: ") + r.errorString();
+            return false;
+        }
+    }
+    if (entries.empty()) {
+        error = QStringLiteral("工作簿中没有工作表");
+        return false;
+    }
+
+    QStringList shared;
+    std::vector<bool> date_styles;
+    for (const Relationship& rel : rels) {
+        QByteArray xml;
+        if (rel.type.endsWith(u"/sharedStrings") && zip.read(rel.target, xml))
+            shared = read_shared_strings(xml);
+        else if (rel.type.endsWith(u"/styles") && zip.read(rel.target, xml))
+            date_styles = read_date_styles(xml);
+    }
+    SheetContext ctx{shared, date_styles, book.date1904, kSpreadsheetCellLimit};
+
+    for (SheetEntry& entry : entries) {
+        SpreadsheetSheet sheet;
+        sheet.name = entry.name;
+        QByteArray xml;
+        // A chart sheet or a missing part reads as a sheet without cells.
+        if (!entry.part.isEmpty() && zip.read(entry.part, xml)) {
+            if (!read_sheet(xml, ctx, sheet, error)) return false;
+            entry.selected = xml.contains("tabSelected=\"1\"") || xml.contains("tabSelected=\"true\"");
+        }
+        book.sheets.push_back(std::move(sheet));
+    }
+    if (active_tab < 0) {
+        active_tab = 0;
+        for (size_t i = 0; i < entries.size(); ++i)
+            if (entries[i].selected) {
+                active_tab = int(i);
+                break;
+            }
+    }
+    book.active_sheet = active_tab < int(book.sheets.size()) ? active_tab : 0;
+    return true;
+}
+
+}  // namespace korvelin

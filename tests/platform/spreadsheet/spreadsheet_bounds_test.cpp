@@ -1,0 +1,264 @@
+// What the spreadsheet readers refuse before it costs the shop's computer its memory: files
+// whose repeats, references, space runs or zip directories claim more than any farmers' list
+// holds, and files locked with a password. Each read runs in a child process whose address
+// space is capped, so a reader that does spend the memory fails the test instead of the machine.
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "child_process.h"
+#include "platform/spreadsheet/spreadsheet_book.h"
+#include "platform/spreadsheet/spreadsheet_file.h"
+#include "spreadsheet_package_builders.h"
+#include "stored_zip.h"
+#include "support/soil_spreadsheet.h"
+
+namespace korvelin::testing {
+namespace {
+
+constexpr qint64 kMemoryAllowanceKib = 200 * 1024;
+
+struct ChildRead {
+    ChildRun run;
+    bool ok = false;
+    qint64 peak_growth_kib = -1;
+    QString error;
+    QString first_cell;  // text of the first sheet's A1 when read
+    int cells = 0;       // cells of the first sheet when read
+};
+
+// Reads the file in a child with at most 1 GiB more address space, and measures how far its
+// resident memory rose above what it held before the read.
+ChildRead read_in_child(const QString& path) {
+    ChildRead result;
+    result.run = run_in_child(
+        [&path](ChildPipe& out) {
+            reset_peak_resident_memory();
+            const qint64 before = resident_memory_kib("VmRSS");
+            SpreadsheetBook book;
+            QString error;
+            const bool ok = read_spreadsheet_file(path, book, error);
+            const qint64 peak = resident_memory_kib("VmHWM");
+            const bool any = ok && !book.sheets.empty();
+            out.write(QByteArray::number(ok ? 1 : 0) + '\n' + QByteArray::number(peak - before) + '\n' +
+                      QByteArray::number(any ? qint64(book.sheets[0].cells.size()) : 0) + '\n' +
+                      (any ? cell_value_text(book.sheets[0].value(0, 0)).toUtf8() : QByteArray()) + '\n' +
+                      error.toUtf8());
+        },
+        60, 1LL << 30);
+    const QList<QByteArray> lines = result.run.output.split('\n');
+    if (lines.size() >= 5) {
+        result.ok = lines[0] == "1";
+        result.peak_growth_kib = lines[1].toLongLong();
+        result.cells = lines[2].toInt();
+        result.first_cell = QString::fromUtf8(lines[3]);
+        result.error = QString::fromUtf8(result.run.output.mid(lines[0].size() + lines[1].size() +
+                                                               lines[2].size() + lines[3].size() + 4));
+    }
+    return result;
+}
+
+QString write_file(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) return {};
+    return path;
+}
+
+// Writes the file, reads it in a child and expects a refusal with a reason, within the memory
+// allowance.
+void expect_refused_in_child(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
+    const QString path = write_file(dir, name, bytes);
+    ASSERT_FALSE(path.isEmpty());
+    const ChildRead read = read_in_child(path);
+    ASSERT_TRUE(read.run.exited) << read.run.ending().toStdString();
+    EXPECT_FALSE(read.ok);
+    EXPECT_FALSE(read.error.isEmpty());
+    EXPECT_LT(read.peak_growth_kib, kMemoryAllowanceKib);
+}
+
+QByteArray repeated(const QByteArray& piece, int times) {
+    QByteArray out;
+    for (int i = 0; i < times; ++i) out += piece;
+    return out;
+}
+
+QByteArray number_cell(int value, int across = 1) {
+    QByteArray cell = "<table:table-cell office:value-type=\"float\" office:value=\"" + QByteArray::number(value) + "\"";
+    if (across > 1) cell += " table:number-columns-repeated=\"" + QByteArray::number(across) + "\"";
+    return cell + "/>";
+}
+
+QByteArray row_of(const QByteArray& cells, int down = 1) {
+    QByteArray row = "<table:table-row";
+    if (down > 1) row += " table:number-rows-repeated=\"" + QByteArray::number(down) + "\"";
+    return row + ">" + cells + "</table:table-row>";
+}
+
+QByteArray spaces_cell(int count) {
+    return "<table:table-cell office:value-type=\"string\"><text:p>a<text:s text:c=\"" +
+           QByteArray::number(count) + "\"/>b</text:p></table:table-cell>";
+}
+
+TEST(SpreadsheetFileBounds, FilesClaimingTooManyCellsAreRefusedBeforeTheMemoryIsSpent) {
+    struct Case {
+        const char* what;
+        QByteArray file;
+    };
+    const Case cases[] = {
+        {"one value repeated across a whole sheet (1.6 billion cells)",
+         ods_package(ods_table("土壤", row_of(number_cell(1, 16384), 100000)))},
+        {"a row of 100 values repeated 99 999 times",
+         ods_package(ods_table("土壤", row_of(number_cell(1, 100), 99999)))},
+        {"each of two tables within the limit, the file beyond it",
+         ods_package(ods_table("一", row_of(number_cell(1, 30), 90000)) +
+                     ods_table("二", row_of(number_cell(2, 30), 90000)))},
+        {"three hundred rows, each one value repeated across",
+         ods_package(ods_table("土壤", repeated(row_of(number_cell(2, 16000)), 300)))},
+        {"runs of fifty million spaces in a few cells",
+         ods_package(ods_table("土壤", row_of(repeated(spaces_cell(50000000), 8))))},
+    };
+    QTemporaryDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = write_file(dir, QStringLiteral("claims.ods"), c.file);
+        ASSERT_FALSE(path.isEmpty());
+        EXPECT_LT(c.file.size(), 64 * 1024);
+        const ChildRead read = read_in_child(path);
+        ASSERT_TRUE(read.run.exited) << read.run.ending().toStdString();
+        EXPECT_FALSE(read.ok);
+        EXPECT_EQ(read.error.toStdString(), "文件过大，内存不足");
+        EXPECT_LT(read.peak_growth_kib, kMemoryAllowanceKib);
+    }
+}
+
+TEST(SpreadsheetFileBounds, EmptyRepeatsAndFarDimensionsCostNothing) {
+    // How the office programs write every sheet: each row padded with empty cells to the last
+    // column, the table padded with empty rows to the last row.
+    const QByteArray padding = "<table:table-cell table:number-columns-repeated=\"16000\"/>";
+    const QByteArray office_style = ods_package(ods_table(
+        "土壤", row_of(number_cell(7) + number_cell(8) + padding) + row_of(number_cell(9, 3) + padding, 3) +
+                   row_of("<table:table-cell table:number-columns-repeated=\"16384\"/>", 1048000)));
+    // A dimension that spans the whole sheet and cells far apart.
+    const QByteArray far_apart = xlsx_package(
+        "<dimension ref=\"A1:XFD1048576\"/><sheetData>"
+        "<row r=\"1\"><c r=\"A1\"><v>7</v></c><c r=\"XFD1\"><v>8</v></c></row>"
+        "<row r=\"90000\"><c r=\"XFD90000\"><v>9</v></c></row></sheetData>");
+    struct Case {
+        const char* what;
+        const char* name;
+        QByteArray file;
+        int cells;
+    };
+    const Case cases[] = {
+        {"office-style padding", "padded.ods", office_style, 2 + 3 * 3},
+        {"far dimension", "far.xlsx", far_apart, 3},
+    };
+    QTemporaryDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = write_file(dir, QString::fromLatin1(c.name), c.file);
+        ASSERT_FALSE(path.isEmpty());
+        const ChildRead read = read_in_child(path);
+        ASSERT_TRUE(read.run.exited) << read.run.ending().toStdString();
+        EXPECT_TRUE(read.ok) << read.error.toStdString();
+        EXPECT_EQ(read.cells, c.cells);
+        EXPECT_EQ(read.first_cell.toStdString(), "7");
+        EXPECT_LT(read.peak_growth_kib, kMemoryAllowanceKib);
+    }
+}
+
+TEST(SpreadsheetFileBounds, PositionsBeyondTheLastRowOrColumnAreRefused) {
+    const QByteArray far_rows = "<table:table-row table:number-rows-repeated=\"2000000000\"><table:table-cell/></table:table-row>";
+    struct Case {
+        const char* what;
+        const char* name;
+        QByteArray file;
+    };
+    const Case cases[] = {
+        {"a value after four billion empty rows", "rows.ods",
+         ods_package(ods_table("土壤", far_rows + far_rows + far_rows + row_of(number_cell(1))))},
+        {"a value after four billion empty columns", "columns.ods",
+         ods_package(ods_table("土壤", row_of("<table:table-cell table:number-columns-repeated=\"2000000000\"/>"
+                                            "<table:table-cell table:number-columns-repeated=\"2000000000\"/>"
+                                            "<table:table-cell table:number-columns-repeated=\"2000000000\"/>" +
+                                            number_cell(1))))},
+        {"a value beyond the last row", "beyond.ods",
+         ods_package(ods_table("土壤", row_of("<table:table-cell/>", 1048576) + row_of(number_cell(1))))},
+        {"a row number past the last row", "row.xlsx",
+         xlsx_package("<sheetData><row r=\"99999999999\"><c><v>1</v></c></row></sheetData>")},
+        {"a cell reference with too many digits", "digits.xlsx",
+         xlsx_package("<sheetData><row r=\"1\"><c r=\"A99999999999\"><v>1</v></c></row></sheetData>")},
+        {"a cell reference with too many letters", "letters.xlsx",
+         xlsx_package("<sheetData><row r=\"1\"><c r=\"ZZZZZZZZZZZZZZ1\"><v>1</v></c></row></sheetData>")},
+        {"a cell beyond the last column", "column.xlsx",
+         xlsx_package("<sheetData><row r=\"1\"><c r=\"XFD1\"><v>1</v></c><c><v>2</v></c></row></sheetData>")},
+        {"a row after the last row", "next.xlsx",
+         xlsx_package("<sheetData><row r=\"1048576\"><c><v>1</v></c></row><row><c><v>2</v></c></row></sheetData>")},
+    };
+    QTemporaryDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(expect_refused_in_child(dir, QString::fromLatin1(c.name), c.file));
+    }
+}
+
+TEST(SpreadsheetFileBounds, ZipDirectoriesPointingPastTheFileAreRefused) {
+    QFile fixture(spreadsheet_fixture(QStringLiteral("office_style.xlsx")));
+    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+    const QByteArray original = fixture.readAll();
+    const std::vector<ZipEntryLayout> layout = zip_layout(original);
+    ASSERT_FALSE(layout.empty());
+    const qsizetype last_entry = layout.back().central_offset;
+    struct Case {
+        const char* what;
+        qsizetype at;
+        quint32 value;
+    };
+    const Case cases[] = {
+        {"a part 800 MB long packed", last_entry + 20, 800u * 1024 * 1024},
+        {"a part 4 GB long packed", last_entry + 20, 0xFFFFFFFFu},
+        {"a part whose header lies past the end", last_entry + 42, quint32(original.size() + 100)},
+    };
+    QTemporaryDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QByteArray damaged = original;
+        for (int i = 0; i < 4; ++i) damaged[c.at + i] = char((c.value >> (8 * i)) & 0xFF);
+        ASSERT_NO_FATAL_FAILURE(expect_refused_in_child(dir, QStringLiteral("directory.xlsx"), damaged));
+    }
+}
+
+TEST(SpreadsheetFilePassword, AnEncryptedOdsSaysItHasAPassword) {
+    const QByteArray encryption =
+        "<manifest:file-entry manifest:full-path=\"content.xml\" manifest:media-type=\"text/xml\" "
+        "manifest:size=\"1462\"><manifest:encryption-data "
+        "manifest:checksum-type=\"urn:oasis:names:tc:opendocument:xmlns:manifest:1.0#sha256-1k\" "
+        "manifest:checksum=\"3q2+7w==\"><manifest:algorithm "
+        "manifest:algorithm-name=\"http://www.w3.org/2001/04/xmlenc#aes256-cbc\" "
+        "manifest:initialisation-vector=\"AAECAwQFBgcICQoLDA0ODw==\"/><manifest:start-key-generation "
+        "manifest:start-key-generation-name=\"http://www.w3.org/2000/09/xmldsig#sha256\" manifest:key-size=\"32\"/>"
+        "<manifest:key-derivation manifest:key-derivation-name=\"PBKDF2\" manifest:key-size=\"32\" "
+        "manifest:iteration-count=\"100000\" manifest:salt=\"AAECAwQFBgcICQoLDA0ODw==\"/>"
+        "</manifest:encryption-data></manifest:file-entry>";
+    QByteArray scrambled;
+    quint32 state = 20261212;
+    for (int i = 0; i < 1462; ++i) {
+        state = state * 1664525u + 1013904223u;
+        scrambled += char(state >> 24);
+    }
+    QTemporaryDir dir;
+    const QString path =
+        write_file(dir, QStringLiteral("加密.ods"), ods_package_with_content(scrambled, encryption));
+    ASSERT_FALSE(path.isEmpty());
+    SpreadsheetBook book;
+    QString error;
+    EXPECT_FALSE(read_spreadsheet_file(path, book, error));
+    EXPECT_EQ(error.toStdString(), "文件设有密码，无法读取");
+    EXPECT_TRUE(book.sheets.empty());
+}
+
+}  // namespace
+}  // namespace korvelin::testing
