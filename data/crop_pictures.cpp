@@ -6,7 +6,7 @@
 #include <QImage>
 #include <QPainter>
 
-#include "platform/widgets/ui_setup.h"
+#include "platform/system/chinese_texts.h"
 
 namespace korvelin {
 

@@ -10,22 +10,17 @@
 #include <QString>
 #include <QStringList>
 
-namespace korvelin {
+#include "platform/system/chinese_texts.h"
 
-// The installed face that stands in for every Chinese design font.
-inline const QString kChineseFontFace = QStringLiteral("WenQuanYi Zen Hei");
+namespace korvelin {
 
 // The design font names mapped to kChineseFontFace.
 QStringList mapped_font_names();
 
-// Installs Qt's zh_CN translation of its own texts (确定, 取消, 是(&Y) ...); false when the
-// translation file is not installed (Qt's English texts stay).
-bool install_chinese_translation();
-
 // Maps every name of mapped_font_names() to kChineseFontFace.
 void map_fonts();
 
-// Both of the above.
+// install_chinese_translation() and map_fonts().
 void setup_ui();
 
 }  // namespace korvelin

@@ -1,5 +1,7 @@
-// The main of every test program. Tests of plain code (KORVELIN_TEST_WITHOUT_WINDOWS) get a core
-// application, the others a GUI one with the program's exit routine registered as at start-up.
+// The main of every test program. Tests of plain code and of the windowless platform wings
+// (KORVELIN_TEST_WITHOUT_WINDOWS) get a core application; tests of the widgets wing
+// (KORVELIN_TEST_WITHOUT_PROGRAM) a bare GUI one; the others a GUI one with the program's exit
+// routine registered as at start-up.
 #include <gtest/gtest.h>
 
 #include "support/critical_messages.h"
@@ -8,10 +10,11 @@
 #include <QCoreApplication>
 #else
 #include <QApplication>
-
+#ifndef KORVELIN_TEST_WITHOUT_PROGRAM
 #include "common/program_state.h"
 #include "common/window_geometry.h"
 #include "platform/widgets/window_manager.h"
+#endif
 #endif
 
 int main(int argc, char** argv) {
@@ -22,11 +25,13 @@ int main(int argc, char** argv) {
     // Test discovery runs the binary too; without a display QApplication would abort.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+#ifndef KORVELIN_TEST_WITHOUT_PROGRAM
     // As at start-up: ending the program releases the program-wide variables.
     korvelin::WindowManager::instance().set_exit_routine(korvelin::free_program_variables);
     // The offscreen screen is 800x600; windows are tested at their 1024x768 on a shop's usual
     // screen unless a test stands for a small one.
     korvelin::set_screen_area_lookup([](const QRect&) { return QRect(0, 0, 1920, 1200); });
+#endif
 #endif
     korvelin::testing::fail_tests_on_critical_messages();
     ::testing::InitGoogleTest(&argc, argv);

@@ -15,7 +15,7 @@
 #include "child_process.h"
 #include "platform/spreadsheet/spreadsheet_book.h"
 #include "platform/spreadsheet/spreadsheet_file.h"
-#include "platform/widgets/ui_setup.h"
+#include "platform/system/chinese_texts.h"
 #include "spreadsheet_mutator.h"
 #include "support/soil_spreadsheet.h"
 
