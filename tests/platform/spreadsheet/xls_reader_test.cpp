@@ -320,6 +320,35 @@ TEST_F(XlsReaderTest, PasswordProtectedWorkbookSaysSo) {
     }
 }
 
+// A password-protected package is a compound file that keeps the workbook, encrypted, in a
+// stream named "EncryptedPackage"; the same name inside a cell's text is no password.
+TEST_F(XlsReaderTest, PasswordIsTheEncryptedPackageStreamNotAText) {
+    QByteArray scrambled;
+    quint32 state = 20261212;
+    for (int i = 0; i < 6000; ++i) {
+        state = state * 1664525u + 1013904223u;
+        scrambled += char(state >> 24);
+    }
+    const QByteArray package = xls_compound_file(scrambled, QStringLiteral("EncryptedPackage")).bytes;
+    for (const char* name : {"加密.xlsx", "加密.xls"}) {
+        SCOPED_TRACE(name);
+        const ReadResult r = read_bytes(package, name);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.error.toStdString(), "文件设有密码，无法读取");
+        EXPECT_TRUE(r.book.sheets.empty());
+    }
+
+    const QString text = QStringLiteral("样品EncryptedPackage");
+    XlsWorkbook book;
+    book.globals = xf(0) + sst({text});
+    book.sheets.push_back({text, label(0, 0, 0, text) + label_sst(1, 0, 0, 0)});
+    const ReadResult r = read_book(book);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(r.book.sheets[0].name, text);
+    EXPECT_EQ(r.text("A1"), "样品EncryptedPackage");
+    EXPECT_EQ(r.text("A2"), "样品EncryptedPackage");
+}
+
 // 256 compact numbers to a record, row after row, one row past the limit: refused before the
 // cells are stored. The file is large enough to need the further lists of the allocation table.
 TEST_F(XlsReaderTest, WorkbookWithTooManyCellsIsRefused) {
