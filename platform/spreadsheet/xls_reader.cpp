@@ -4,7 +4,6 @@
 #include <QFile>
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <map>
 #include <vector>
@@ -265,10 +264,7 @@ public:
 
 private:
     QVariant number(quint16 xf, double v) const {
-        // Serial days from 1900 to 9999 only: anything else cannot be a date and stays a number.
-        if (xf < book_.xf_is_date.size() && book_.xf_is_date[xf] && std::isfinite(v) && v >= 0 &&
-            v < 2958466)
-            return serial_to_date_time(v, book_.date1904);
+        if (xf < book_.xf_is_date.size() && book_.xf_is_date[xf]) return date_cell_value(v, book_.date1904);
         return v;
     }
     bool text(BiffBodyReader& body, QString& text, QString& error) {

@@ -207,6 +207,50 @@ TEST_F(XlsReaderTest, DatesTimesAndBooleansMatchTheXlsxReader) {
     }
 }
 
+// The 1900 date system counts 1900-01-01 as day 1 and has a 29 February 1900, day 60, which no
+// calendar has: such a day, like a negative serial, is no date and reads as its number, in both
+// formats alike.
+TEST_F(XlsReaderTest, EarlySerialsFollowThe1900DateSystemInBothFormats) {
+    struct Case {
+        double serial;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0.5, "1899年12月30日12时"},  // a time of day alone
+        {1, "1900年1月1日"},          {1.75, "1900年1月1日18时"},  {2, "1900年1月2日"},
+        {59, "1900年2月28日"},        {59.5, "1900年2月28日12时"}, {60, "60"},
+        {60.25, "60.25"},             {61, "1900年3月1日"},        {45358, "2024年3月7日"},
+        {2958465, "9999年12月31日"},  {2958466, "2958466"},
+        {-1, "-1"},                   {-0.5, "-0.5"},              {-45358, "-45358"},
+    };
+    const QString xlsx_path = dir.filePath(QStringLiteral("early.xlsx"));
+    lxw_workbook* wb = workbook_new(QFile::encodeName(xlsx_path).constData());
+    ASSERT_NE(wb, nullptr);
+    lxw_worksheet* ws = workbook_add_worksheet(wb, "日期");
+    lxw_format* date_format = workbook_add_format(wb);
+    format_set_num_format(date_format, "yyyy-mm-dd hh:mm");
+    XlsWorkbook book;
+    book.globals = format(164, QStringLiteral("yyyy-mm-dd hh:mm")) + xf(0) + xf(164);
+    QByteArray cells;
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        worksheet_write_number(ws, lxw_row_t(i), 0, cases[i].serial, date_format);
+        cells += number(i, 0, 1, cases[i].serial);
+    }
+    ASSERT_EQ(workbook_close(wb), LXW_NO_ERROR);
+    book.sheets.push_back({QStringLiteral("日期"), cells});
+
+    SpreadsheetBook from_xlsx;
+    QString error;
+    ASSERT_TRUE(read_spreadsheet_file(xlsx_path, from_xlsx, error)) << error.toStdString();
+    const ReadResult from_xls = read_book(book);
+    ASSERT_TRUE(from_xls.ok) << from_xls.error.toStdString();
+    for (int row = 0; row < int(std::size(cases)); ++row) {
+        SCOPED_TRACE(cases[row].text);
+        EXPECT_EQ(cell_value_text(from_xls.book.sheets[0].value(row, 0)).toStdString(), cases[row].text);
+        EXPECT_EQ(cell_value_text(from_xlsx.sheets[0].value(row, 0)).toStdString(), cases[row].text);
+    }
+}
+
 TEST_F(XlsReaderTest, DatesCountFrom1904WhenTheWorkbookSaysSo) {
     XlsWorkbook book;
     book.globals = date_mode_1904() + xf(0) + xf(14);
