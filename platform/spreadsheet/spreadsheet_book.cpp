@@ -109,8 +109,8 @@ QString number_text(double value) {
 }
 
 QDateTime serial_to_date_time(double serial, bool date1904) {
-    // Past the last serial of 9999-12-31 in either system, and below any serial the spreadsheet
-    // programs show as a date.
+    // No day before the first of either system; the bound above keeps llround in range, the
+    // year check below holds the last day, 9999-12-31, in both.
     if (!std::isfinite(serial) || serial < 0 || serial >= 2958466) return {};
     const long long seconds = std::llround(serial * 86400.0);
     const long long days = seconds / 86400;
