@@ -1,9 +1,7 @@
 #include "platform/spreadsheet/biff_records.h"
 
 #include <algorithm>
-#include <string>
 
-#include "conventions/text_conventions.h"
 #include "platform/spreadsheet/little_endian.h"
 
 namespace korvelin {
@@ -165,19 +163,6 @@ bool BiffBodyReader::rich_unicode_string(QString& text) {
     if ((options & 0x08) && !u16(runs)) return false;
     if ((options & 0x04) && !u32(phonetic_bytes)) return false;
     return characters(count, options & 1, text) && skip(qint64(runs) * 4) && skip(phonetic_bytes);
-}
-
-QString code_page_text(const QByteArray& bytes, int code_page) {
-    switch (code_page) {
-    case 936: {
-        const std::string utf8 = gbk_to_utf8(std::string_view(bytes.constData(), size_t(bytes.size())));
-        return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
-    }
-    case 65001:
-        return QString::fromUtf8(bytes);
-    default:
-        return QString::fromLatin1(bytes);
-    }
 }
 
 }  // namespace korvelin

@@ -104,7 +104,4 @@ private:
     bool failed_ = false;
 };
 
-// An 8-bit text of a workbook written with `code_page` (from its CODEPAGE record).
-QString code_page_text(const QByteArray& bytes, int code_page);
-
 }  // namespace korvelin

@@ -1,5 +1,6 @@
 #include "platform/spreadsheet/compound_file.h"
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <vector>
@@ -23,8 +24,17 @@ public:
 
     bool open(QString& error);
     bool read_stream(const QStringList& names, QByteArray& stream, QString& error);
+    // Whether a stream of that name lies directly under the root.
+    bool has_top_stream(const QString& name);
 
 private:
+    struct Entry {
+        QString name;
+        int type = 0;
+        quint32 left = 0, right = 0, child = 0;
+        quint32 start = 0;
+        qint64 size = 0;
+    };
     using Piece = std::function<QByteArrayView(quint32)>;
 
     // Bytes of sector n; shorter than a sector only for the last one of a cut file, empty when
@@ -36,12 +46,17 @@ private:
     bool read_chain(quint32 start, const std::vector<quint32>& table, const Piece& piece,
                     qint64 wanted, QByteArray& out) const;
     bool read_allocation_table();
+    // The directory's entries, the root first; false when the directory is damaged.
+    bool read_directory();
+    // The entries directly under the root, from its tree of children.
+    std::vector<const Entry*> top_entries() const;
 
     const QByteArray& file_;
     qint64 sector_size_ = 512;
     qint64 sector_count_ = 0;
     bool version4_ = false;
     std::vector<quint32> fat_;
+    std::vector<Entry> entries_;
 };
 
 QByteArrayView CompoundFile::sector(quint32 n) const {
@@ -123,23 +138,12 @@ bool CompoundFile::read_allocation_table() {
     return true;
 }
 
-bool CompoundFile::read_stream(const QStringList& names, QByteArray& stream, QString& error) {
-    stream.clear();
-    error = damaged_workbook_text();
-    const char* header = file_.constData();
+bool CompoundFile::read_directory() {
     const Piece file_sector = [this](quint32 n) { return sector(n); };
     QByteArray directory;
-    if (!read_chain(le32(header + 48), fat_, file_sector, -1, directory)) return false;
+    if (!read_chain(le32(file_.constData() + 48), fat_, file_sector, -1, directory)) return false;
     if (directory.size() < kDirectoryEntrySize) return false;
-
-    struct Entry {
-        QString name;
-        int type = 0;
-        quint32 left = 0, right = 0, child = 0;
-        quint32 start = 0;
-        qint64 size = 0;
-    };
-    std::vector<Entry> entries;
+    entries_.clear();
     for (qint64 at = 0; at + kDirectoryEntrySize <= directory.size(); at += kDirectoryEntrySize) {
         const char* p = directory.constData() + at;
         Entry e;
@@ -153,26 +157,47 @@ bool CompoundFile::read_stream(const QStringList& names, QByteArray& stream, QSt
         e.start = le32(p + 116);
         // Files of the 512-byte kind may leave the high half of the size undefined.
         e.size = qint64(le32(p + 120)) | (version4_ ? qint64(le32(p + 124)) << 32 : 0);
-        entries.push_back(std::move(e));
+        entries_.push_back(std::move(e));
     }
-    const Entry& root = entries.front();
-    if (root.type != 5) return false;
+    return entries_.front().type == 5;
+}
 
-    // The streams directly under the root, from its tree of children; an embedded object's own
-    // workbook lies deeper and is not the file's. Only when that tree is broken are all entries
-    // searched.
+std::vector<const CompoundFile::Entry*> CompoundFile::top_entries() const {
+    // An embedded object's own streams lie deeper and are not the file's.
     std::vector<const Entry*> top;
-    std::vector<bool> seen(entries.size(), false);
-    std::vector<quint32> pending{root.child};
+    std::vector<bool> seen(entries_.size(), false);
+    std::vector<quint32> pending{entries_.front().child};
     while (!pending.empty()) {
         const quint32 n = pending.back();
         pending.pop_back();
-        if (n >= entries.size() || seen[n]) continue;
+        if (n >= entries_.size() || seen[n]) continue;
         seen[n] = true;
-        top.push_back(&entries[n]);
-        pending.push_back(entries[n].left);
-        pending.push_back(entries[n].right);
+        top.push_back(&entries_[n]);
+        pending.push_back(entries_[n].left);
+        pending.push_back(entries_[n].right);
     }
+    return top;
+}
+
+bool CompoundFile::has_top_stream(const QString& name) {
+    if (!read_directory()) return false;
+    const std::vector<const Entry*> top = top_entries();
+    return std::any_of(top.begin(), top.end(), [&](const Entry* e) {
+        return e->type == 2 && e->name.compare(name, Qt::CaseInsensitive) == 0;
+    });
+}
+
+bool CompoundFile::read_stream(const QStringList& names, QByteArray& stream, QString& error) {
+    stream.clear();
+    error = damaged_workbook_text();
+    const char* header = file_.constData();
+    const Piece file_sector = [this](quint32 n) { return sector(n); };
+    if (!read_directory()) return false;
+    const Entry& root = entries_.front();
+
+    // The workbook is looked for among the streams directly under the root; only when that tree
+    // is broken are all entries searched.
+    const std::vector<const Entry*> top = top_entries();
     auto find = [&](const std::vector<const Entry*>& among) -> const Entry* {
         for (const QString& name : names)
             for (const Entry* e : among)
@@ -182,7 +207,7 @@ bool CompoundFile::read_stream(const QStringList& names, QByteArray& stream, QSt
     const Entry* wanted = find(top);
     if (!wanted) {
         std::vector<const Entry*> all;
-        for (const Entry& e : entries) all.push_back(&e);
+        for (const Entry& e : entries_) all.push_back(&e);
         wanted = find(all);
     }
     if (!wanted) {
@@ -232,6 +257,12 @@ bool read_compound_stream(const QByteArray& file, const QStringList& names, QByt
         return false;
     }
     return true;
+}
+
+bool compound_file_has_stream(const QByteArray& file, const QString& name) {
+    CompoundFile compound(file);
+    QString error;
+    return compound.open(error) && compound.has_top_stream(name);
 }
 
 QString damaged_workbook_text() { return QStringLiteral("文件已损坏或不是Excel文件"); }

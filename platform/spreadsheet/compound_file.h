@@ -20,6 +20,11 @@ namespace korvelin {
 bool read_compound_stream(const QByteArray& file, const QStringList& names, QByteArray& stream,
                           QString& error);
 
+// Whether the compound file holds a stream of that name at its top (compared without regard to
+// case); false for a file that is not a compound file or whose directory is damaged. A password-
+// protected package is a compound file with an "EncryptedPackage" stream.
+bool compound_file_has_stream(const QByteArray& file, const QString& name);
+
 // The reason given for a workbook whose container or records are damaged.
 QString damaged_workbook_text();
 

@@ -109,15 +109,32 @@ QString number_text(double value) {
 }
 
 QDateTime serial_to_date_time(double serial, bool date1904) {
-    const QDate base = date1904 ? QDate(1904, 1, 1) : QDate(1899, 12, 30);
+    // No day before the first of either system; the bound above keeps llround in range, the
+    // year check below holds the last day, 9999-12-31, in both.
+    if (!std::isfinite(serial) || serial < 0 || serial >= 2958466) return {};
     const long long seconds = std::llround(serial * 86400.0);
-    long long days = seconds / 86400;
-    long long rest = seconds % 86400;
-    if (rest < 0) {
-        rest += 86400;
-        --days;
+    const long long days = seconds / 86400;
+    const int rest = static_cast<int>(seconds % 86400);
+    QDate date;
+    if (date1904) {
+        date = QDate(1904, 1, 1).addDays(days);
+    } else if (days == 0) {
+        date = QDate(1899, 12, 30);  // a time of day alone, as the automation world has it
+    } else if (days < 60) {
+        date = QDate(1899, 12, 31).addDays(days);
+    } else if (days == 60) {
+        return {};  // 1900-02-29, which the 1900 system counts and the calendar has not
+    } else {
+        date = QDate(1899, 12, 30).addDays(days);
     }
-    return QDateTime(base.addDays(days), QTime(0, 0).addSecs(static_cast<int>(rest)));
+    if (date.year() > 9999) return {};
+    return QDateTime(date, QTime(0, 0).addSecs(rest));
+}
+
+QVariant date_cell_value(double serial, bool date1904) {
+    const QDateTime date = serial_to_date_time(serial, date1904);
+    if (date.isValid()) return date;
+    return serial;
 }
 
 QString cell_value_text(const QVariant& value) {

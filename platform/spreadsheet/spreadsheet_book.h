@@ -78,9 +78,15 @@ struct SpreadsheetBook {
 QString cell_value_text(const QVariant& value);
 QString number_text(double value);
 
-// A spreadsheet serial day number (days since 1899-12-30, fractions as the time) as a
-// date-time, rounded to the second.
+// A spreadsheet serial day number (fractions as the time) as a date-time, rounded to the second.
+// The 1900 system counts 1 for 1900-01-01 and a 29 February 1900 as day 60, so from day 61
+// (1900-03-01) on a serial is days since 1899-12-30; below 1 it is a time of day alone, given on
+// 1899-12-30. The 1904 system counts days since 1904-01-01. Serials that name no real day give
+// an invalid date-time: negative ones, day 60 of the 1900 system and those past 9999-12-31.
 QDateTime serial_to_date_time(double serial, bool date1904 = false);
+// The value of a number cell under a date or time format: its date-time, or the number itself
+// where the serial names no real day (a negative serial, the 1900 system's 29 February 1900).
+QVariant date_cell_value(double serial, bool date1904);
 
 // "A" -> 0, "Z" -> 25, "AA" -> 26; -1 for anything that is not 1 to 3 letters within XFD.
 int column_index(const QString& letters);

@@ -6,6 +6,7 @@
 #include <exception>
 #include <new>
 
+#include "platform/spreadsheet/compound_file.h"
 #include "platform/spreadsheet/ods_reader.h"
 #include "platform/spreadsheet/spreadsheet_book.h"
 #include "platform/spreadsheet/spreadsheet_limits.h"
@@ -39,8 +40,8 @@ bool read_checked(const QString& path, SpreadsheetBook& book, QString& error) {
     const QByteArray bytes = file.readAll();
     if (bytes.startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1")) {
         // A compound file: a binary workbook, or a password-protected package, which the
-        // spreadsheet programs store the same way.
-        if (bytes.contains(QByteArray("E\0n\0c\0r\0y\0p\0t\0e\0d\0P\0a\0c\0k\0a\0g\0e", 31))) {
+        // spreadsheet programs store the same way, its contents in a stream of that name.
+        if (compound_file_has_stream(bytes, QStringLiteral("EncryptedPackage"))) {
             error = QStringLiteral("文件设有密码，无法读取");
             return false;
         }

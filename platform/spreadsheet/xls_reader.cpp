@@ -4,12 +4,12 @@
 #include <QFile>
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <map>
 #include <vector>
 
 #include "platform/spreadsheet/biff_records.h"
+#include "platform/spreadsheet/code_page_text.h"
 #include "platform/spreadsheet/compound_file.h"
 #include "platform/spreadsheet/little_endian.h"
 #include "platform/spreadsheet/number_formats.h"
@@ -59,6 +59,7 @@ struct SheetEntry {
 struct Workbook {
     bool biff8 = true;
     int code_page = 1252;
+    CodePageText texts;  // older workbooks: their 8-bit texts, by `code_page`
     bool date1904 = false;
     std::vector<bool> xf_is_date;
     std::vector<QString> shared_strings;
@@ -96,6 +97,7 @@ bool read_globals(QByteArrayView stream, Workbook& book, QString& error) {
     book.biff8 = version == 0x0600;
 
     std::map<int, bool> custom_formats;
+    std::map<int, QByteArray> older_formats;  // decoded once the code page is certain
     std::vector<int> xf_formats;
     bool window_seen = false;
     while (records.next(r)) {
@@ -123,7 +125,8 @@ bool read_globals(QByteArrayView stream, Workbook& book, QString& error) {
                 quint8 length = 0;
                 QByteArray bytes;
                 if (!body.u16(id) || !body.u8(length) || !body.bytes(length, bytes)) return false;
-                code = QString::fromLatin1(bytes);
+                older_formats[id] = std::move(bytes);
+                break;
             }
             custom_formats[id] = format_code_is_date(code);
             break;
@@ -165,14 +168,29 @@ bool read_globals(QByteArrayView stream, Workbook& book, QString& error) {
         }
         case biff::kEof: {
             book.globals_end = r.offset + 4 + n;
+            if (!book.biff8) {
+                book.texts = CodePageText(book.code_page);
+                for (const auto& [id, bytes] : older_formats) {
+                    QString code;
+                    if (!book.texts.decode(bytes, code)) {
+                        error = unknown_code_page_text(book.code_page);
+                        return false;
+                    }
+                    custom_formats[id] = format_code_is_date(code);
+                }
+                for (SheetEntry& sheet : book.sheets) {
+                    if (!book.texts.decode(sheet.name_bytes, sheet.name)) {
+                        error = unknown_code_page_text(book.code_page);
+                        return false;
+                    }
+                }
+            }
             book.xf_is_date.reserve(xf_formats.size());
             for (int id : xf_formats) {
                 const auto custom = custom_formats.find(id);
                 book.xf_is_date.push_back(custom != custom_formats.end() ? custom->second
                                                                           : builtin_format_is_date(id));
             }
-            for (SheetEntry& sheet : book.sheets)
-                if (!book.biff8) sheet.name = code_page_text(sheet.name_bytes, book.code_page);
             error.clear();
             return true;
         }
@@ -246,19 +264,17 @@ public:
 
 private:
     QVariant number(quint16 xf, double v) const {
-        // Serial days from 1900 to 9999 only: anything else cannot be a date and stays a number.
-        if (xf < book_.xf_is_date.size() && book_.xf_is_date[xf] && std::isfinite(v) && v >= 0 &&
-            v < 2958466)
-            return serial_to_date_time(v, book_.date1904);
+        if (xf < book_.xf_is_date.size() && book_.xf_is_date[xf]) return date_cell_value(v, book_.date1904);
         return v;
     }
-    bool text(BiffBodyReader& body, QString& text) {
+    bool text(BiffBodyReader& body, QString& text, QString& error) {
         if (book_.biff8) return body.unicode_string(text);
         quint16 length = 0;
         QByteArray bytes;
         if (!body.u16(length) || !body.bytes(length, bytes)) return false;
-        text = code_page_text(bytes, book_.code_page);
-        return true;
+        if (book_.texts.decode(bytes, text)) return true;
+        error = unknown_code_page_text(book_.code_page);
+        return false;
     }
     bool cell(const BiffRecord& r, BiffRecordReader& records, QString& error);
 
@@ -313,7 +329,7 @@ bool SheetReader::cell(const BiffRecord& r, BiffRecordReader& records, QString& 
             records.take_continues(pieces);
             BiffBodyReader body(std::move(pieces));
             QString result;
-            if (!text(body, result)) return false;
+            if (!text(body, result, error)) return false;
             const int row = pending_row_;
             pending_row_ = -1;
             return sink_.put(row, pending_column_, result, error);
@@ -360,7 +376,7 @@ bool SheetReader::cell(const BiffRecord& r, BiffRecordReader& records, QString& 
         records.take_continues(pieces);
         BiffBodyReader body(std::move(pieces));
         QString value;
-        if (!text(body, value)) return false;
+        if (!text(body, value, error)) return false;
         return sink_.put(row, column, value, error);
     }
     case biff::kBoolErr: {

@@ -231,7 +231,7 @@ bool read_sheet(const QByteArray& xml, SheetContext& ctx, SpreadsheetSheet& shee
                 double number = 0;
                 if (!parse_double(v, number)) value = v;
                 else if (style >= 0 && size_t(style) < ctx.date_styles.size() && ctx.date_styles[size_t(style)])
-                    value = serial_to_date_time(number, ctx.date1904);
+                    value = date_cell_value(number, ctx.date1904);
                 else value = number;
             }
         }

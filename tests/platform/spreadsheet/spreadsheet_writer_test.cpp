@@ -1,4 +1,5 @@
-// The .xlsx writer behind the exports, checked by reading the files back.
+// The .xlsx writer behind the exports, checked by reading the files back, and the automation
+// model's SaveAs that writes through it.
 
 #include <gtest/gtest.h>
 
@@ -8,8 +9,10 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include "platform/spreadsheet/automation.h"
 #include "platform/spreadsheet/spreadsheet_writer.h"
 #include "support/xlsx_contents.h"
+#include "xls_fixture_writer.h"
 
 namespace korvelin::testing {
 namespace {
@@ -179,6 +182,35 @@ TEST_F(SpreadsheetWriterTest, TheSheetKeepsTheNameGivenAndANameNoFileCanHoldIsRe
         EXPECT_FALSE(book.last_error().isEmpty());
     }
     EXPECT_EQ(entries(), QStringList{QFileInfo(path()).fileName()});
+}
+
+// A sheet may bring from the file it was read from a name no .xlsx file can hold; SaveAs says
+// so in the automation layer's last error and writes nothing.
+TEST_F(SpreadsheetWriterTest, SaveAsRefusesASheetNameNoFileCanHold) {
+    const QString names[] = {
+        QStringLiteral("土壤/资料"), QStringLiteral("土壤\\资料"), QStringLiteral("[土壤]"),
+        QStringLiteral("土壤:2024"), QStringLiteral("土壤*"),       QStringLiteral("土壤?"),
+        QStringLiteral("'土壤"),     QStringLiteral("土壤'"),       QStringLiteral("土").repeated(32),
+    };
+    ObjectRef excel;
+    ASSERT_TRUE(automation::create_object(QStringLiteral("Excel.Application"), excel));
+    const ObjectRef workbooks = automation::get_object(excel, QStringLiteral("Workbooks"));
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        XlsWorkbook book;
+        book.globals = xls::xf(0);
+        book.sheets.push_back({name, xls::label(0, 0, 0, QStringLiteral("身份证"))});
+        const QString source = path(QStringLiteral("来源.xls"));
+        ASSERT_TRUE(write_bytes(source, xls_compound_file(xls_workbook_stream(book)).bytes));
+        const ObjectRef opened = automation::call_object(workbooks, QStringLiteral("Open"), {source});
+        ASSERT_EQ(automation::last_error().toStdString(), "");
+        ASSERT_TRUE(QFile::remove(source));
+        automation::call(opened, QStringLiteral("SaveAs"), {path(QStringLiteral("导出.xlsx"))});
+        EXPECT_EQ(automation::last_error().toStdString(),
+                  QStringLiteral("工作表名称“%1”无效：须为1到31个字符，不能含有 []:*?/\\").arg(name).toStdString());
+        EXPECT_EQ(entries(), QStringList{});
+        automation::call(opened, QStringLiteral("Close"));
+    }
 }
 
 TEST_F(SpreadsheetWriterTest, SavingReplacesAnEarlierFileWhole) {

@@ -51,6 +51,14 @@ protected:
         return read_bytes(xls_compound_file(xls_workbook_stream(book)).bytes);
     }
 
+public:
+    // An older workbook, in the "Book" stream such workbooks use.
+    ReadResult read_older(const XlsWorkbook& book) {
+        return read_bytes(xls_compound_file(xls_workbook_stream(book), QStringLiteral("Book")).bytes);
+    }
+
+protected:
+
     QTemporaryDir dir;
 };
 
@@ -199,6 +207,50 @@ TEST_F(XlsReaderTest, DatesTimesAndBooleansMatchTheXlsxReader) {
     }
 }
 
+// The 1900 date system counts 1900-01-01 as day 1 and has a 29 February 1900, day 60, which no
+// calendar has: such a day, like a negative serial, is no date and reads as its number, in both
+// formats alike.
+TEST_F(XlsReaderTest, EarlySerialsFollowThe1900DateSystemInBothFormats) {
+    struct Case {
+        double serial;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0.5, "1899年12月30日12时"},  // a time of day alone
+        {1, "1900年1月1日"},          {1.75, "1900年1月1日18时"},  {2, "1900年1月2日"},
+        {59, "1900年2月28日"},        {59.5, "1900年2月28日12时"}, {60, "60"},
+        {60.25, "60.25"},             {61, "1900年3月1日"},        {45358, "2024年3月7日"},
+        {2958465, "9999年12月31日"},  {2958466, "2958466"},
+        {-1, "-1"},                   {-0.5, "-0.5"},              {-45358, "-45358"},
+    };
+    const QString xlsx_path = dir.filePath(QStringLiteral("early.xlsx"));
+    lxw_workbook* wb = workbook_new(QFile::encodeName(xlsx_path).constData());
+    ASSERT_NE(wb, nullptr);
+    lxw_worksheet* ws = workbook_add_worksheet(wb, "日期");
+    lxw_format* date_format = workbook_add_format(wb);
+    format_set_num_format(date_format, "yyyy-mm-dd hh:mm");
+    XlsWorkbook book;
+    book.globals = format(164, QStringLiteral("yyyy-mm-dd hh:mm")) + xf(0) + xf(164);
+    QByteArray cells;
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        worksheet_write_number(ws, lxw_row_t(i), 0, cases[i].serial, date_format);
+        cells += number(i, 0, 1, cases[i].serial);
+    }
+    ASSERT_EQ(workbook_close(wb), LXW_NO_ERROR);
+    book.sheets.push_back({QStringLiteral("日期"), cells});
+
+    SpreadsheetBook from_xlsx;
+    QString error;
+    ASSERT_TRUE(read_spreadsheet_file(xlsx_path, from_xlsx, error)) << error.toStdString();
+    const ReadResult from_xls = read_book(book);
+    ASSERT_TRUE(from_xls.ok) << from_xls.error.toStdString();
+    for (int row = 0; row < int(std::size(cases)); ++row) {
+        SCOPED_TRACE(cases[row].text);
+        EXPECT_EQ(cell_value_text(from_xls.book.sheets[0].value(row, 0)).toStdString(), cases[row].text);
+        EXPECT_EQ(cell_value_text(from_xlsx.sheets[0].value(row, 0)).toStdString(), cases[row].text);
+    }
+}
+
 TEST_F(XlsReaderTest, DatesCountFrom1904WhenTheWorkbookSaysSo) {
     XlsWorkbook book;
     book.globals = date_mode_1904() + xf(0) + xf(14);
@@ -285,6 +337,102 @@ TEST_F(XlsReaderTest, OlderWorkbooksReadTheirCodePage) {
     EXPECT_EQ(r.text("C1"), "abc");
 }
 
+// The 8-bit texts of an older workbook, raw: a cell, a formula's text result, a number format.
+QByteArray older_label(int row, int column, const QByteArray& bytes) {
+    return record(0x0204, u16(row) + u16(column) + u16(0) + u16(int(bytes.size())) + bytes);
+}
+QByteArray older_string_result(const QByteArray& bytes) { return record(0x0207, u16(int(bytes.size())) + bytes); }
+QByteArray older_format(int id, const QByteArray& bytes) {
+    return record(0x041E, u16(id) + u8(int(bytes.size())) + bytes);
+}
+
+// An older workbook of one sheet whose name, first cell and formula result are `bytes`, written
+// in `code_page`.
+ReadResult read_older_workbook(XlsReaderTest& test, int code_page, const QByteArray& bytes,
+                               const QByteArray& format_bytes = "0.00") {
+    XlsWorkbook book;
+    book.biff5 = true;
+    book.globals = record(0x0042, u16(code_page)) + older_format(164, format_bytes) + xf(0) + xf(164);
+    // The fixture writes an older sheet name as the Latin-1 bytes of the name given.
+    book.sheets.push_back({QString::fromLatin1(bytes), older_label(0, 0, bytes) + formula_special(0, 1, 0, 0) +
+                                                           older_string_result(bytes) + number(0, 2, 1, 45358)});
+    return test.read_older(book);
+}
+
+TEST_F(XlsReaderTest, OlderWorkbooksReadTextsInTheirCodePage) {
+    struct Case {
+        int code_page;
+        QByteArray bytes;
+        const char* text;
+    };
+    const Case cases[] = {
+        {1252, QByteArray("\x80 \x93quoted\x94 \x97 5\x89"), "€ “quoted” — 5‰"},
+        {950, QByteArray("\xa4\x67\xc4\x5b"), "土壤"},
+        {936, QByteArray("\xd1\xf9\xc6\xb7"), "样品"},
+        {932, QByteArray("\x94\xec\x97\xbf"), "肥料"},
+        {949, QByteArray("\xba\xf1\xb7\xe1"), "비료"},
+        {874, QByteArray("\xbb\xd8\xeb\xc2"), "ปุ๋ย"},
+        {1250, QByteArray("\xa3\xf3\x64\x9f"), "Łódź"},
+        {1251, QByteArray("\xcf\xee\xf7\xe2\xe0"), "Почва"},
+        {1253, QByteArray("\xcb\xdf\xf0\xe1\xf3\xec\xe1"), "Λίπασμα"},
+        {1254, QByteArray("\x47\xfc\x62\x72\x65"), "Gübre"},
+        {1255, QByteArray("\xe3\xf9\xef"), "דשן"},
+        {1256, QByteArray("\xd3\xe3\xc7\xcf"), "سماد"},
+        {1257, QByteArray("\x54\x72\xe0\xf0\x6f\x73"), "Trąšos"},
+        {1258, QByteArray("\x50\x68\xe2\x6e\x20\x62\xf3\x6e"), "Phân bón"},
+        {10000, QByteArray("\x43\x61\x66\x8e"), "Café"},
+        {437, QByteArray("\x44\x81\x6e\x67\x65\x72"), "Dünger"},
+        {866, QByteArray("\x93\xa4\xae\xa1\xe0\xa5\xad\xa8\xa5"), "Удобрение"},
+        {65001, QByteArray("\xe5\x9c\x9f\xe5\xa3\xa4"), "土壤"},
+        // A code page nobody can decode still reads texts of ASCII, which all code pages share.
+        {1361, QByteArray("Sheet1"), "Sheet1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code_page);
+        const ReadResult r = read_older_workbook(*this, c.code_page, c.bytes);
+        EXPECT_TRUE(r.ok) << r.error.toStdString();
+        if (r.book.sheets.size() != 1) {
+            ADD_FAILURE() << "no sheet";
+            continue;
+        }
+        EXPECT_EQ(r.book.sheets[0].name.toStdString(), c.text);
+        EXPECT_EQ(r.text("A1"), c.text);
+        EXPECT_EQ(r.text("B1"), c.text);
+        EXPECT_EQ(r.text("C1"), "45358");
+    }
+}
+
+TEST_F(XlsReaderTest, OlderWorkbookInAnUnknownCodePageIsRefusedNotGarbled) {
+    const QByteArray johab("\x8b\x61", 2);  // a Korean syllable in code page 1361
+    struct Case {
+        const char* what;
+        int code_page;
+        QByteArray text, format;
+    };
+    const Case cases[] = {
+        {"texts", 1361, johab, "0.00"},
+        {"number format", 1361, "Sheet1", "0.00 " + johab},
+        {"no code page of this number", 4711, johab, "0.00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ReadResult r = read_older_workbook(*this, c.code_page, c.text, c.format);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.error, QStringLiteral("文件的文字编码（代码页%1）无法识别，无法读取").arg(c.code_page));
+        EXPECT_TRUE(r.book.sheets.empty());
+    }
+}
+
+// Newer workbooks keep their 8-bit texts as the low bytes of UTF-16, whatever code page they name.
+TEST_F(XlsReaderTest, NewerWorkbooksKeepEightBitTextsAsTheLowBytesOfUnicode) {
+    XlsWorkbook book;
+    book.globals = record(0x0042, u16(936)) + xf(0);
+    book.sheets.push_back({QStringLiteral("Sheet1"), label(0, 0, 0, QString::fromLatin1("caf\xe9 \xd1\xf9"))});
+    const ReadResult r = read_book(book);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(r.text("A1"), "café Ñù");
+}
+
 // What the spreadsheet programs do with a password: every record body after FILEPASS encrypted,
 // but for the BOFs and the sheets' stream offsets.
 QByteArray encrypted_after_file_pass(const QByteArray& stream) {
@@ -318,6 +466,35 @@ TEST_F(XlsReaderTest, PasswordProtectedWorkbookSaysSo) {
         EXPECT_EQ(r.error.toStdString(), "文件设有密码，无法读取");
         EXPECT_TRUE(r.book.sheets.empty());
     }
+}
+
+// A password-protected package is a compound file that keeps the workbook, encrypted, in a
+// stream named "EncryptedPackage"; the same name inside a cell's text is no password.
+TEST_F(XlsReaderTest, PasswordIsTheEncryptedPackageStreamNotAText) {
+    QByteArray scrambled;
+    quint32 state = 20261212;
+    for (int i = 0; i < 6000; ++i) {
+        state = state * 1664525u + 1013904223u;
+        scrambled += char(state >> 24);
+    }
+    const QByteArray package = xls_compound_file(scrambled, QStringLiteral("EncryptedPackage")).bytes;
+    for (const char* name : {"加密.xlsx", "加密.xls"}) {
+        SCOPED_TRACE(name);
+        const ReadResult r = read_bytes(package, name);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.error.toStdString(), "文件设有密码，无法读取");
+        EXPECT_TRUE(r.book.sheets.empty());
+    }
+
+    const QString text = QStringLiteral("样品EncryptedPackage");
+    XlsWorkbook book;
+    book.globals = xf(0) + sst({text});
+    book.sheets.push_back({text, label(0, 0, 0, text) + label_sst(1, 0, 0, 0)});
+    const ReadResult r = read_book(book);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(r.book.sheets[0].name, text);
+    EXPECT_EQ(r.text("A1"), "样品EncryptedPackage");
+    EXPECT_EQ(r.text("A2"), "样品EncryptedPackage");
 }
 
 // 256 compact numbers to a record, row after row, one row past the limit: refused before the
