@@ -90,14 +90,16 @@ TEST_F(LoginWindowTest, WithoutAccountsTheButtonLeadsToRegisteringAnAdministrato
         EXPECT_FALSE(fields_shown);
         EXPECT_EQ(state().session.no_user_accounts, 1);
         EXPECT_EQ(state().session.current_operator, "");
-        auto* admin = find_window<UserAdminWindow>();
-        ASSERT_NE(admin, nullptr);
-        auto* administrator = admin->control<QRadioButton>(QStringLiteral("单选框2"));
-        auto* operator_choice = admin->control<QRadioButton>(QStringLiteral("单选框1"));
-        EXPECT_TRUE(administrator->isChecked());
-        EXPECT_FALSE(administrator->isEnabled());
-        EXPECT_FALSE(operator_choice->isChecked());
-        EXPECT_FALSE(operator_choice->isEnabled());
+        [&] {
+            auto* admin = find_window<UserAdminWindow>();
+            ASSERT_NE(admin, nullptr);
+            auto* administrator = admin->control<QRadioButton>(QStringLiteral("单选框2"));
+            auto* operator_choice = admin->control<QRadioButton>(QStringLiteral("单选框1"));
+            EXPECT_TRUE(administrator->isChecked());
+            EXPECT_FALSE(administrator->isEnabled());
+            EXPECT_FALSE(operator_choice->isChecked());
+            EXPECT_FALSE(operator_choice->isEnabled());
+        }();
         WindowManager::instance().close_all_windows_now();
     }
 }
@@ -194,10 +196,12 @@ TEST_F(LoginWindowTest, RefusedLoginsSayWhyAndKeepTheWindowOpen) {
         });
         EXPECT_FALSE(logged_in);
         EXPECT_TRUE(stayed_open);
-        ASSERT_EQ(dialogs.messages().size(), 1u);
-        EXPECT_EQ(dialogs.messages()[0].text, c.message);
-        EXPECT_EQ(dialogs.messages()[0].title, "提示");
-        EXPECT_EQ(dialogs.messages()[0].icon, MessageIcon::information);
+        [&] {
+            ASSERT_EQ(dialogs.messages().size(), 1u);
+            EXPECT_EQ(dialogs.messages()[0].text, c.message);
+            EXPECT_EQ(dialogs.messages()[0].title, "提示");
+            EXPECT_EQ(dialogs.messages()[0].icon, MessageIcon::information);
+        }();
     }
 }
 
