@@ -129,10 +129,12 @@ void LoginWindow::check_login() {
         password_box->setFocus();
         return;
     }
-    // Only a chosen entry counts: text typed into the box's own field is not a user name.
+    // The name is the one the box shows, and only when it is one of the listed names: text typed
+    // over the chosen entry replaces it, so the entry chosen before must not log in instead.
     auto* users = control<QComboBox>(kUserCombo);
-    const QString user = users->currentIndex() >= 0 ? users->itemText(users->currentIndex())
-                                                    : QString();
+    const QString shown = users->currentText();
+    const bool listed = users->findText(shown, Qt::MatchFixedString | Qt::MatchCaseSensitive) >= 0;
+    const QString user = listed ? shown : QString();
     const QString digest = password_digest(password);
 
     // Bound values: a user name with a quote is checked like any other.

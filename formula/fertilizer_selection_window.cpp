@@ -180,6 +180,7 @@ void FertilizerSelectionWindow::item_chosen(FormulaSlotId slot) {
 
 void FertilizerSelectionWindow::serve_current_customer() {
     served_customer_ = receipt_customer_for_formula_sale();
+    served_need_ = state().need;
 }
 
 FormulaSelection FertilizerSelectionWindow::read_selection() {
@@ -205,8 +206,8 @@ FormulaSelection FertilizerSelectionWindow::read_selection() {
 
 void FertilizerSelectionWindow::compute_formula() {
     ProgramState& program = state();
-    const NeedValues need{program.need.nitrogen_need, program.need.phosphorus_need,
-                          program.need.potassium_need};
+    const NeedValues need{served_need_.nitrogen_need, served_need_.phosphorus_need,
+                          served_need_.potassium_need};
     const FormulaComputation c = compute_formula_bill(
         read_selection(), need, served_customer_.plot_area.toStdString(), catalogue_lookups());
     store_formula_results(c, program);

@@ -47,9 +47,10 @@ public:
     // the rest from the boxes as they stand.
     FormulaSelection read_selection();
 
-    // The farmer and plot of the program-wide customer become the ones this window's bills are
-    // for: when it opens, and when the soil test brings it forward for a new farmer. A sale the
-    // main window starts meanwhile does not change them.
+    // The farmer and plot of the program-wide customer, and the need the soil test computed for
+    // them, become the ones this window's bills are for: when it opens, and when the soil test
+    // brings it forward for a new farmer. A sale the main window starts meanwhile, or another
+    // farmer's need computed in a soil test left without choosing the formula, changes nothing.
     void serve_current_customer();
     const BillCustomer& served_customer() const { return served_customer_; }
 
@@ -66,6 +67,7 @@ private:
     DatabaseConnection 数据库连接1;
     RecordSet 记录集1;
     BillCustomer served_customer_;
+    NutrientNeed served_need_;
 };
 
 }  // namespace korvelin

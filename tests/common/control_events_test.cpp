@@ -31,11 +31,13 @@ TEST(ControlEvents, PuttingATextRaisesTextChangedOnceEvenWhenUnchanged) {
     QSignalSpy spy(&box, &QLineEdit::textChanged);
     for (const char* text : {"12.5", "12.5", ""}) {
         SCOPED_TRACE(text);
-        spy.clear();
-        put_text(&box, QString::fromUtf8(text));
-        ASSERT_EQ(spy.count(), 1);
-        EXPECT_EQ(spy.at(0).at(0).toString(), QString::fromUtf8(text));
-        EXPECT_EQ(box.text(), QString::fromUtf8(text));
+        [&] {
+            spy.clear();
+            put_text(&box, QString::fromUtf8(text));
+            ASSERT_EQ(spy.count(), 1);
+            EXPECT_EQ(spy.at(0).at(0).toString(), QString::fromUtf8(text));
+            EXPECT_EQ(box.text(), QString::fromUtf8(text));
+        }();
     }
     QComboBox combo;
     combo.setEditable(true);

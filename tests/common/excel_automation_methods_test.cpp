@@ -109,17 +109,19 @@ TEST_F(ExcelAutomationMethodsTest, SheetsAreAddedRenamedCopiedMovedAndDeleted) {
 TEST_F(ExcelAutomationMethodsTest, CopiesOfLongSheetNamesAreCutToFit) {
     for (int length : {27, 28, 29, 30, 31}) {
         SCOPED_TRACE(length);
-        ExcelAutomation book;
-        ASSERT_TRUE(book.start_excel());
-        book.new_workbook();
-        const QString name = QStringLiteral("土").repeated(length);
-        const QString stem = QStringLiteral("土").repeated(std::min(length, 27));
-        ASSERT_TRUE(book.rename_sheet(1, std::nullopt, name));
-        EXPECT_TRUE(book.copy_sheet(name, 0, false));
-        EXPECT_TRUE(book.copy_sheet(name, 0, false));
-        QStringList names;
-        book.list_sheet_names(names);
-        EXPECT_EQ(names, (QStringList{name, stem + " (2)", stem + " (3)"}));
+        [&] {
+            ExcelAutomation book;
+            ASSERT_TRUE(book.start_excel());
+            book.new_workbook();
+            const QString name = QStringLiteral("土").repeated(length);
+            const QString stem = QStringLiteral("土").repeated(std::min(length, 27));
+            ASSERT_TRUE(book.rename_sheet(1, std::nullopt, name));
+            EXPECT_TRUE(book.copy_sheet(name, 0, false));
+            EXPECT_TRUE(book.copy_sheet(name, 0, false));
+            QStringList names;
+            book.list_sheet_names(names);
+            EXPECT_EQ(names, (QStringList{name, stem + " (2)", stem + " (3)"}));
+        }();
     }
 }
 
@@ -188,16 +190,20 @@ TEST_F(ExcelAutomationMethodsTest, FormatsAndHiddenParts) {
 TEST_F(ExcelAutomationMethodsTest, PageHeaderOnlyAtTheThreePositions) {
     for (int position : {-1, 3}) {
         SCOPED_TRACE(position);
-        ASSERT_EQ(excel.read_cell("A1"), "");
-        ASSERT_EQ(automation::last_error(), "");
-        excel.set_page_header(QString("页眉"), position);
-        EXPECT_EQ(automation::last_error(), "");  // no such position: nothing is written
+        [&] {
+            ASSERT_EQ(excel.read_cell("A1"), "");
+            ASSERT_EQ(automation::last_error(), "");
+            excel.set_page_header(QString("页眉"), position);
+            EXPECT_EQ(automation::last_error(), "");  // no such position: nothing is written
+        }();
     }
     for (int position : {0, 1, 2}) {
         SCOPED_TRACE(position);
-        ASSERT_EQ(excel.read_cell("A1"), "");
-        excel.set_page_header(QString("页眉"), position);
-        EXPECT_FALSE(automation::last_error().isEmpty());
+        [&] {
+            ASSERT_EQ(excel.read_cell("A1"), "");
+            excel.set_page_header(QString("页眉"), position);
+            EXPECT_FALSE(automation::last_error().isEmpty());
+        }();
     }
 }
 
@@ -256,17 +262,19 @@ TEST(ExcelAutomationSaveAs, WhatTheFileCannotKeepIsRefusedAndNothingWritten) {
     };
     for (const auto& [what, change] : cases) {
         SCOPED_TRACE(what);
-        QTemporaryDir dir;
-        const QString path = dir.filePath("导出.xlsx");
-        ExcelAutomation excel;
-        ASSERT_TRUE(excel.start_excel());
-        excel.new_workbook();
-        excel.write_cell("A1", "身份证");
-        change(excel);
-        excel.save_workbook_as(path);
-        EXPECT_FALSE(automation::last_error().isEmpty());
-        EXPECT_FALSE(QFile::exists(path));
-        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
+        [&] {
+            QTemporaryDir dir;
+            const QString path = dir.filePath("导出.xlsx");
+            ExcelAutomation excel;
+            ASSERT_TRUE(excel.start_excel());
+            excel.new_workbook();
+            excel.write_cell("A1", "身份证");
+            change(excel);
+            excel.save_workbook_as(path);
+            EXPECT_FALSE(automation::last_error().isEmpty());
+            EXPECT_FALSE(QFile::exists(path));
+            EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
+        }();
     }
 }
 

@@ -41,22 +41,24 @@ protected:
 TEST_F(ExcelAutomationReadingTest, LibxlsxwriterFilesReadInBothModes) {
     for (XlsxMode mode : {XlsxMode::shared_strings, XlsxMode::constant_memory}) {
         SCOPED_TRACE(mode == XlsxMode::shared_strings ? "shared strings" : "constant memory");
-        const QString path = dir.filePath(QStringLiteral("soil.xlsx"));
-        ASSERT_TRUE(write_soil_xlsx(path, 3, mode));
-        OpenedBook book;
-        open_book(book, path);
-        EXPECT_TRUE(book.opened) << book.open_error.toStdString();
-        EXPECT_EQ(book.range_error, "");
-        EXPECT_EQ(book.rows, 4);
-        EXPECT_EQ(book.columns, 8);
-        EXPECT_EQ(book.excel.read_cell("A1"), "序号");
-        EXPECT_EQ(book.excel.read_cell("A2"), "1");
-        EXPECT_EQ(book.excel.read_cell("B2"), "2024年3月7日");
-        EXPECT_EQ(book.excel.read_cell("C4"), "农户3");
-        EXPECT_EQ(book.excel.read_cell("D3"), "11010119900307123X");
-        EXPECT_EQ(book.excel.read_cell("F2"), "85.5");
-        EXPECT_EQ(book.excel.read_cell("I2"), "");
-        book.excel.quit_excel();
+        [&] {
+            const QString path = dir.filePath(QStringLiteral("soil.xlsx"));
+            ASSERT_TRUE(write_soil_xlsx(path, 3, mode));
+            OpenedBook book;
+            open_book(book, path);
+            EXPECT_TRUE(book.opened) << book.open_error.toStdString();
+            EXPECT_EQ(book.range_error, "");
+            EXPECT_EQ(book.rows, 4);
+            EXPECT_EQ(book.columns, 8);
+            EXPECT_EQ(book.excel.read_cell("A1"), "序号");
+            EXPECT_EQ(book.excel.read_cell("A2"), "1");
+            EXPECT_EQ(book.excel.read_cell("B2"), "2024年3月7日");
+            EXPECT_EQ(book.excel.read_cell("C4"), "农户3");
+            EXPECT_EQ(book.excel.read_cell("D3"), "11010119900307123X");
+            EXPECT_EQ(book.excel.read_cell("F2"), "85.5");
+            EXPECT_EQ(book.excel.read_cell("I2"), "");
+            book.excel.quit_excel();
+        }();
     }
 }
 
@@ -119,18 +121,20 @@ TEST_F(ExcelAutomationReadingTest, BrokenFilesFailCleanly) {
     };
     for (const auto& [name, bytes] : cases) {
         SCOPED_TRACE(name);
-        const QString path = dir.filePath(QStringLiteral("broken.xlsx"));
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(bytes);
-        f.close();
-        OpenedBook book;
-        open_book(book, path);
-        EXPECT_FALSE(book.opened);
-        EXPECT_FALSE(book.range_error.isEmpty());
-        EXPECT_EQ(book.rows, 0);
-        EXPECT_EQ(book.columns, 0);
-        EXPECT_EQ(book.excel.read_cell("A1"), "");
+        [&] {
+            const QString path = dir.filePath(QStringLiteral("broken.xlsx"));
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(bytes);
+            f.close();
+            OpenedBook book;
+            open_book(book, path);
+            EXPECT_FALSE(book.opened);
+            EXPECT_FALSE(book.range_error.isEmpty());
+            EXPECT_EQ(book.rows, 0);
+            EXPECT_EQ(book.columns, 0);
+            EXPECT_EQ(book.excel.read_cell("A1"), "");
+        }();
     }
 }
 

@@ -185,23 +185,25 @@ TEST_F(WorkWindowTest, UnusableStoredGeometryOpensAtTheDefaults) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        put_file(config_file(), c.file);
-        FrameWindow* w = open<FrameWindow>();
-        ASSERT_NE(w, nullptr);
-        EXPECT_EQ(w->size(), QSize(1024, 768));
-        EXPECT_EQ(w->pos(), QPoint(256, 48));
-        EXPECT_TRUE(w->isVisible());
-        EXPECT_EQ(config(kConfigWidthKey), "1024");
-        EXPECT_EQ(config(kConfigHeightKey), "768");
-        EXPECT_EQ(config(kConfigTopKey), "48");
-        EXPECT_EQ(config(kConfigLeftKey), "256");
-        const QByteArray after = file_bytes(config_file());
-        if (QByteArray(c.name) == "random bytes") {
-            EXPECT_TRUE(after.startsWith(c.file)) << "the damaged lines keep their own bytes";
-            EXPECT_EQ(config(kConfigAutoStartKey), "");
-        } else {
-            EXPECT_EQ(config(kConfigAutoStartKey), "0");
-        }
+        [&] {
+            put_file(config_file(), c.file);
+            FrameWindow* w = open<FrameWindow>();
+            ASSERT_NE(w, nullptr);
+            EXPECT_EQ(w->size(), QSize(1024, 768));
+            EXPECT_EQ(w->pos(), QPoint(256, 48));
+            EXPECT_TRUE(w->isVisible());
+            EXPECT_EQ(config(kConfigWidthKey), "1024");
+            EXPECT_EQ(config(kConfigHeightKey), "768");
+            EXPECT_EQ(config(kConfigTopKey), "48");
+            EXPECT_EQ(config(kConfigLeftKey), "256");
+            const QByteArray after = file_bytes(config_file());
+            if (QByteArray(c.name) == "random bytes") {
+                EXPECT_TRUE(after.startsWith(c.file)) << "the damaged lines keep their own bytes";
+                EXPECT_EQ(config(kConfigAutoStartKey), "");
+            } else {
+                EXPECT_EQ(config(kConfigAutoStartKey), "0");
+            }
+        }();
         WindowManager::instance().close_all_windows_now();
     }
 }
@@ -237,26 +239,28 @@ TEST_F(WorkWindowTest, WindowIsFittedIntoASmallScreen) {
     const ScreenAreaLookup before = set_screen_area_lookup(nullptr);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.file.isEmpty())
-            QFile::remove(config_file());
-        else
-            put_file(config_file(), c.file);
-        set_screen_area_lookup([&c](const QRect&) { return c.area; });
-        FrameWindow* w = open<FrameWindow>();
-        ASSERT_NE(w, nullptr);
-        // Before the platform's frame is known the window's rectangle is fitted; once it is known
-        // (whenever the event loop gets to it), the frame around it is fitted as well.
-        const QRect frame = w->frameGeometry();
-        const QRect framed_expected(c.expected.topLeft(), c.expected.size() + (frame.size() - w->size()));
-        EXPECT_TRUE(QRect(w->pos(), w->size()) == c.expected ||
-                    frame == fit_into_area(framed_expected, c.area))
-            << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
-        EXPECT_TRUE(c.area.contains(QRect(w->pos(), w->size())));
-        for (const QWidget* control : w->findChildren<QWidget*>()) {
-            if (control->parentWidget() != w) continue;
-            SCOPED_TRACE(control->objectName().toStdString());
-            EXPECT_LE(control->geometry().right(), w->width()) << "the controls follow the client area";
-        }
+        [&] {
+            if (c.file.isEmpty())
+                QFile::remove(config_file());
+            else
+                put_file(config_file(), c.file);
+            set_screen_area_lookup([&c](const QRect&) { return c.area; });
+            FrameWindow* w = open<FrameWindow>();
+            ASSERT_NE(w, nullptr);
+            // Before the platform's frame is known the window's rectangle is fitted; once it is known
+            // (whenever the event loop gets to it), the frame around it is fitted as well.
+            const QRect frame = w->frameGeometry();
+            const QRect framed_expected(c.expected.topLeft(), c.expected.size() + (frame.size() - w->size()));
+            EXPECT_TRUE(QRect(w->pos(), w->size()) == c.expected ||
+                        frame == fit_into_area(framed_expected, c.area))
+                << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+            EXPECT_TRUE(c.area.contains(QRect(w->pos(), w->size())));
+            for (const QWidget* control : w->findChildren<QWidget*>()) {
+                if (control->parentWidget() != w) continue;
+                SCOPED_TRACE(control->objectName().toStdString());
+                EXPECT_LE(control->geometry().right(), w->width()) << "the controls follow the client area";
+            }
+        }();
         WindowManager::instance().close_all_windows_now();
     }
     set_screen_area_lookup(before);

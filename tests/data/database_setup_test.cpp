@@ -76,25 +76,28 @@ TEST(DatabaseSetup, BadSeedFolderFailsWithAMessageAndCreatesNothing) {
         {"blank header", "灌溉方式.csv", "名称,,P\n"},
     };
     for (const Case& c : cases) {
-        const QString seed = seeds.path() + "/" + c.name;
-        copy_seeds(seed);
-        const QString file = seed + "/" + QString::fromUtf8(c.file);
-        QFile::remove(file);
-        if (!c.content.isEmpty()) {
-            QFile f(file);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write(c.content);
-        }
-        TempProgramFolder target(false);
-        QStringList messages;
-        EXPECT_FALSE(create_missing_databases(target.path(), seed, &messages)) << c.name;
-        ASSERT_FALSE(messages.isEmpty()) << c.name;
-        EXPECT_TRUE(messages.last().contains(QString::fromUtf8(c.file))) << qPrintable(messages.last());
-        QString reason = messages.last();  // Chinese, apart from the file's name
-        reason.remove(file);
-        EXPECT_FALSE(reason.contains(QRegularExpression(QStringLiteral("[A-Za-z]")))) << qPrintable(messages.last());
-        EXPECT_TRUE(QDir(target.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty())
-            << c.name;
+        SCOPED_TRACE(c.name);
+        [&] {
+            const QString seed = seeds.path() + "/" + c.name;
+            copy_seeds(seed);
+            const QString file = seed + "/" + QString::fromUtf8(c.file);
+            QFile::remove(file);
+            if (!c.content.isEmpty()) {
+                QFile f(file);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                f.write(c.content);
+            }
+            TempProgramFolder target(false);
+            QStringList messages;
+            EXPECT_FALSE(create_missing_databases(target.path(), seed, &messages)) << c.name;
+            ASSERT_FALSE(messages.isEmpty()) << c.name;
+            EXPECT_TRUE(messages.last().contains(QString::fromUtf8(c.file))) << qPrintable(messages.last());
+            QString reason = messages.last();  // Chinese, apart from the file's name
+            reason.remove(file);
+            EXPECT_FALSE(reason.contains(QRegularExpression(QStringLiteral("[A-Za-z]")))) << qPrintable(messages.last());
+            EXPECT_TRUE(QDir(target.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty())
+                << c.name;
+        }();
     }
     TempProgramFolder target(false);
     QStringList messages;
@@ -141,14 +144,17 @@ TEST(DatabaseSetup, EveryCropHasAPictureThatDecodes) {
     RecordSet rs;
     ASSERT_TRUE(rs.attach(conn));
     for (const QStringList& crop : crops.rows) {
-        ASSERT_TRUE(rs.open("select * from 作物数据 where 名称= ?", RecordSet::kStatement,
-                            {crop[0]}));
-        ASSERT_EQ(rs.count(), 1) << qPrintable(crop[0]);
-        EXPECT_EQ(rs.field("tp"), "[BLOB]");
-        const QImage image = QImage::fromData(rs.binary_field("tp"));
-        ASSERT_FALSE(image.isNull()) << qPrintable(crop[0]);
-        EXPECT_GE(image.width(), 64);
-        EXPECT_GE(image.height(), 64);
+        SCOPED_TRACE(crop[0].toStdString());
+        [&] {
+            ASSERT_TRUE(rs.open("select * from 作物数据 where 名称= ?", RecordSet::kStatement,
+                                {crop[0]}));
+            ASSERT_EQ(rs.count(), 1) << qPrintable(crop[0]);
+            EXPECT_EQ(rs.field("tp"), "[BLOB]");
+            const QImage image = QImage::fromData(rs.binary_field("tp"));
+            ASSERT_FALSE(image.isNull()) << qPrintable(crop[0]);
+            EXPECT_GE(image.width(), 64);
+            EXPECT_GE(image.height(), 64);
+        }();
     }
     // Different crops are told apart by their pictures.
     EXPECT_NE(draw_crop_picture("小麦"), draw_crop_picture("玉米"));

@@ -82,16 +82,18 @@ TEST(FormulaCasesExact, EveryCaseToTheLastBit) {
     const FormulaReference shares{"", "", "", "40", "60", "40", "60"};
     int covered = 0;
     for (const ExactCase& c : kExactCases) {
-        const FormulaOutcome out = run_formula_engine(selection_for(c.pattern), c.need, shares);
-        ASSERT_EQ(out.accepted, 1) << pattern_name(c.pattern);
-        const FormulaAmounts& a = out.amounts;
-        EXPECT_EQ(a.compound_a_amount, c.ca) << pattern_name(c.pattern);
-        EXPECT_EQ(a.compound_b_amount, c.cb) << pattern_name(c.pattern);
-        EXPECT_EQ(a.binary_amount, c.bi) << pattern_name(c.pattern);
-        EXPECT_EQ(a.nitrogen_amount, c.n) << pattern_name(c.pattern);
-        EXPECT_EQ(a.phosphorus_amount, c.p) << pattern_name(c.pattern);
-        EXPECT_EQ(a.potassium_amount, c.k) << pattern_name(c.pattern);
-        ++covered;
+        [&] {
+            const FormulaOutcome out = run_formula_engine(selection_for(c.pattern), c.need, shares);
+            ASSERT_EQ(out.accepted, 1) << pattern_name(c.pattern);
+            const FormulaAmounts& a = out.amounts;
+            EXPECT_EQ(a.compound_a_amount, c.ca) << pattern_name(c.pattern);
+            EXPECT_EQ(a.compound_b_amount, c.cb) << pattern_name(c.pattern);
+            EXPECT_EQ(a.binary_amount, c.bi) << pattern_name(c.pattern);
+            EXPECT_EQ(a.nitrogen_amount, c.n) << pattern_name(c.pattern);
+            EXPECT_EQ(a.phosphorus_amount, c.p) << pattern_name(c.pattern);
+            EXPECT_EQ(a.potassium_amount, c.k) << pattern_name(c.pattern);
+            ++covered;
+        }();
     }
     EXPECT_EQ(covered, 53);
 }

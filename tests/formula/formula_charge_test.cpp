@@ -110,17 +110,19 @@ TEST_F(FormulaChargeTest, StockIsDecrementedInsideTheTransactionAndOneRowWritten
     } rows[] = {{"复合肥(15-15-15)", 36, 14, 4608}, {"尿素", 3, 7, 300}, {"复合肥(15-15-15)", 4, 10, 480}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.product);
-        ASSERT_FALSE(rs.at_end());
-        EXPECT_EQ(rs.field(QStringLiteral("feiliaomingcheng")), QString::fromUtf8(row.product));
-        EXPECT_DOUBLE_EQ(rs.field(QStringLiteral("chuku")).toDouble(), row.chuku);
-        EXPECT_DOUBLE_EQ(rs.field(QStringLiteral("ruku")).toDouble(), 0);
-        EXPECT_DOUBLE_EQ(rs.field(QStringLiteral("kucun")).toDouble(), row.kucun);
-        EXPECT_DOUBLE_EQ(rs.field(QStringLiteral("xsjine")).toDouble(), row.xsjine);
-        EXPECT_EQ(rs.field(QStringLiteral("yonghu")), "王五");
-        EXPECT_EQ(rs.field(QStringLiteral("guanliyuan")), " 张三");
-        EXPECT_EQ(rs.field(QStringLiteral("beizhu")), "备注");
-        EXPECT_FALSE(rs.field(QStringLiteral("datetime")).isEmpty());
-        rs.move_next();
+        [&] {
+            ASSERT_FALSE(rs.at_end());
+            EXPECT_EQ(rs.field(QStringLiteral("feiliaomingcheng")), QString::fromUtf8(row.product));
+            EXPECT_DOUBLE_EQ(rs.field(QStringLiteral("chuku")).toDouble(), row.chuku);
+            EXPECT_DOUBLE_EQ(rs.field(QStringLiteral("ruku")).toDouble(), 0);
+            EXPECT_DOUBLE_EQ(rs.field(QStringLiteral("kucun")).toDouble(), row.kucun);
+            EXPECT_DOUBLE_EQ(rs.field(QStringLiteral("xsjine")).toDouble(), row.xsjine);
+            EXPECT_EQ(rs.field(QStringLiteral("yonghu")), "王五");
+            EXPECT_EQ(rs.field(QStringLiteral("guanliyuan")), " 张三");
+            EXPECT_EQ(rs.field(QStringLiteral("beizhu")), "备注");
+            EXPECT_FALSE(rs.field(QStringLiteral("datetime")).isEmpty());
+            rs.move_next();
+        }();
     }
     EXPECT_TRUE(rs.at_end());
 }
@@ -151,23 +153,25 @@ TEST_F(FormulaChargeTest, RefusalsWriteNothing) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        set_stock("复合肥(15-15-15)", "30");
-        set_stock("尿素", "10");
-        if (c.trigger) {
-            ASSERT_TRUE(conn.execute(QString::fromUtf8(c.trigger)));
-        }
-        const FormulaChargeResult r = charge(bill_of({{"尿素", "3", "40", "120", "2.4", "2.4"},
-                                                      {"复合肥(15-15-15)", "36", "40", "1440", "3.2", "3.2"},
-                                                      {"复合肥(15-15-15)", "4", "40", "160", "3.2", "3.2"}}));
-        EXPECT_EQ(r.outcome, c.outcome);
-        EXPECT_TRUE(r.message.startsWith(QString::fromUtf8(c.message_start))) << r.message.toStdString();
-        EXPECT_FALSE(conn.in_transaction());
-        EXPECT_EQ(stocks("复合肥(15-15-15)"), QStringList{"30.0000"});
-        EXPECT_EQ(stocks("尿素"), QStringList{"10.0000"});
-        EXPECT_EQ(sales_rows(), 0);
-        if (c.trigger) {
-            ASSERT_TRUE(conn.execute(QStringLiteral("drop trigger refuse")));
-        }
+        [&] {
+            set_stock("复合肥(15-15-15)", "30");
+            set_stock("尿素", "10");
+            if (c.trigger) {
+                ASSERT_TRUE(conn.execute(QString::fromUtf8(c.trigger)));
+            }
+            const FormulaChargeResult r = charge(bill_of({{"尿素", "3", "40", "120", "2.4", "2.4"},
+                                                          {"复合肥(15-15-15)", "36", "40", "1440", "3.2", "3.2"},
+                                                          {"复合肥(15-15-15)", "4", "40", "160", "3.2", "3.2"}}));
+            EXPECT_EQ(r.outcome, c.outcome);
+            EXPECT_TRUE(r.message.startsWith(QString::fromUtf8(c.message_start))) << r.message.toStdString();
+            EXPECT_FALSE(conn.in_transaction());
+            EXPECT_EQ(stocks("复合肥(15-15-15)"), QStringList{"30.0000"});
+            EXPECT_EQ(stocks("尿素"), QStringList{"10.0000"});
+            EXPECT_EQ(sales_rows(), 0);
+            if (c.trigger) {
+                ASSERT_TRUE(conn.execute(QStringLiteral("drop trigger refuse")));
+            }
+        }();
     }
 }
 

@@ -135,13 +135,15 @@ TEST(FormulaComputation, APriceIsBilledAsTheCompleteNumberTyped) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
-        FormulaSelection s = catalogue();
-        s.compound_a.off = 0;
-        s.compound_a.price = c.typed;
-        const FormulaComputation out = compute_formula_bill(s, kNeed, "10", fake_catalogue({}));
-        ASSERT_EQ(out.outcome, FormulaComputation::ready) << out.message.toStdString();
-        EXPECT_EQ(out.bill.bill_sale_prices, std::vector<std::string>{c.billed});
-        EXPECT_EQ(bill_grid_row(out.bill, 0)[7], c.charged);
+        [&] {
+            FormulaSelection s = catalogue();
+            s.compound_a.off = 0;
+            s.compound_a.price = c.typed;
+            const FormulaComputation out = compute_formula_bill(s, kNeed, "10", fake_catalogue({}));
+            ASSERT_EQ(out.outcome, FormulaComputation::ready) << out.message.toStdString();
+            EXPECT_EQ(out.bill.bill_sale_prices, std::vector<std::string>{c.billed});
+            EXPECT_EQ(bill_grid_row(out.bill, 0)[7], c.charged);
+        }();
     }
 }
 
@@ -153,20 +155,22 @@ TEST(FormulaComputation, ADoseIsBilledAsTheCompleteNumberTypedOrRefused) {
     } cases[] = {{"3", 3}, {"３", 3}, {" 2.5 ", 2.5}, {"3,2", -1}, {"3kg", -1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
-        FormulaSelection s = catalogue();
-        s.compound_a.off = 0;
-        s.trace_a.off = 0;
-        s.trace_a.dose = c.typed;
-        const FormulaComputation out = compute_formula_bill(s, kNeed, "10", fake_catalogue({}));
-        if (c.dose < 0) {
-            EXPECT_EQ(out.outcome, FormulaComputation::refused);
-            EXPECT_EQ(out.message.toStdString(), "  计算结果无效，请检查输入的数据");
-            EXPECT_FALSE(out.bill_built);
-            continue;
-        }
-        ASSERT_EQ(out.outcome, FormulaComputation::ready) << out.message.toStdString();
-        EXPECT_EQ(out.bill.bill_line_count, 2);
-        EXPECT_EQ(out.engine.doses.trace_a_dose, c.dose);
+        [&] {
+            FormulaSelection s = catalogue();
+            s.compound_a.off = 0;
+            s.trace_a.off = 0;
+            s.trace_a.dose = c.typed;
+            const FormulaComputation out = compute_formula_bill(s, kNeed, "10", fake_catalogue({}));
+            if (c.dose < 0) {
+                EXPECT_EQ(out.outcome, FormulaComputation::refused);
+                EXPECT_EQ(out.message.toStdString(), "  计算结果无效，请检查输入的数据");
+                EXPECT_FALSE(out.bill_built);
+                return;
+            }
+            ASSERT_EQ(out.outcome, FormulaComputation::ready) << out.message.toStdString();
+            EXPECT_EQ(out.bill.bill_line_count, 2);
+            EXPECT_EQ(out.engine.doses.trace_a_dose, c.dose);
+        }();
     }
 }
 

@@ -124,7 +124,8 @@ TEST_F(CataloguePageTest, InPlaceEditsTakeOnlyValidValues) {
         SCOPED_TRACE(std::string(c.product) + " " + c.typed);
         dialogs.clear_records();
         const int row = row_of(QString::fromUtf8(c.product));
-        ASSERT_GT(row, 0);
+        EXPECT_GT(row, 0);
+        if (row <= 0) continue;
         const QString before = catalogue_grid().text(row, c.column);
         edit(row, c.column, QString::fromUtf8(c.typed));
         EXPECT_EQ(dialogs.message_texts(), c.accepted ? QStringList() : QStringList{"修改失败。"});

@@ -301,7 +301,8 @@ TEST_F(RecordsPageTest, ExportWritesHeaderRecordsAndTotalsAsText) {
                 EXPECT_EQ(cell, nullptr);
                 continue;
             }
-            ASSERT_NE(cell, nullptr);
+            EXPECT_NE(cell, nullptr);
+            if (!cell) continue;
             EXPECT_TRUE(cell->is_text);
             EXPECT_EQ(cell->format, "@");
             EXPECT_EQ(cell->text, grid.text(r, c));

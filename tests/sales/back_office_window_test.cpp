@@ -147,8 +147,10 @@ TEST_F(BackOfficeWindowTest, LogoutAndClosingGoHome) {
 TEST_F(BackOfficeWindowTest, WidthExtrasFollowTheWindowWidth) {
     for (const auto& [width, records, catalogue] : {std::tuple{1024, 0, 0}, {1280, 16, 28}, {1000, -1, -2}}) {
         SCOPED_TRACE(width);
-        ASSERT_TRUE(write_config_key(kConfigWidthKey, QString::number(width)));
-        ASSERT_TRUE(write_config_key(kConfigHeightKey, QStringLiteral("768")));
+        const bool configured = write_config_key(kConfigWidthKey, QString::number(width)) &&
+                                write_config_key(kConfigHeightKey, QStringLiteral("768"));
+        EXPECT_TRUE(configured);
+        if (!configured) continue;
         open_back_office();
         EXPECT_EQ(window->window_width(), width);
         EXPECT_EQ(state().back_office.records_width_extra, records);

@@ -48,8 +48,10 @@ TEST_F(DirectSaleChargeTest, TwoLinesOfOneProductBothCountOrTheSaleIsRefused) {
     } cases[] = {{"3", "4", true, "3.0000", 2}, {"6", "6", false, "10.0000", 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.second);
-        ASSERT_TRUE(db.execute("update 肥料 set kucun=10 where 名称='小包肥'"));
-        ASSERT_TRUE(db.execute("delete from xsjl"));
+        const bool prepared =
+            db.execute("update 肥料 set kucun=10 where 名称='小包肥'") && db.execute("delete from xsjl");
+        EXPECT_TRUE(prepared);
+        if (!prepared) continue;
         dialogs.clear_records();
         open_sales();
         add_line(QStringLiteral("小包肥"), QString::fromLatin1(c.first));

@@ -154,7 +154,9 @@ TEST_F(ProductEntryTest, RestockTakesOnlyAQuantityAboveZero) {
     QTest::keyClick(product, Qt::Key_Return);
     for (const char* quantity : {"-30", "0", "-0", "000"}) {
         SCOPED_TRACE(quantity);
-        ASSERT_TRUE(is_window_open<ProductEntryWindow>());
+        const bool still_open = is_window_open<ProductEntryWindow>();
+        EXPECT_TRUE(still_open);
+        if (!still_open) continue;
         dialogs.clear_records();
         retype_text(box(u"编辑框_数量1"), QString::fromLatin1(quantity));
         click(u"按钮_添加1");

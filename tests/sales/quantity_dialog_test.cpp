@@ -37,8 +37,10 @@ TEST_F(QuantityDialogTest, PackagesAmountAndStockFollowEveryKeystroke) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.package) + " " + c.quantity);
-        ASSERT_TRUE(db.execute("update 肥料 set zhengbzh=? where 名称='尿素'",
-                               {c.whole ? QStringLiteral("真") : QStringLiteral("假")}));
+        const bool prepared = db.execute("update 肥料 set zhengbzh=? where 名称='尿素'",
+                                         {c.whole ? QStringLiteral("真") : QStringLiteral("假")});
+        EXPECT_TRUE(prepared);
+        if (!prepared) continue;
         choose(QString::fromLatin1(c.package), QStringLiteral("100"), QString());
         auto dialog = when_window_opens<QuantityDialog>([&](QuantityDialog& d) {
             QTest::keyClicks(d.box(QStringLiteral("编辑框_数量")), QString::fromLatin1(c.quantity));

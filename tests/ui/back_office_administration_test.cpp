@@ -64,11 +64,13 @@ TEST_F(BackOfficeAdministrationTest, SettingsItemsOpenTheirPageOwnedByTheBackOff
                                                         {BackOfficeMenuItem::import_soil_records, 3}};
     for (const auto& [item, page] : cases) {
         SCOPED_TRACE(page);
-        choose(item);
-        auto* settings = WindowManager::instance().find<SettingsWindow>();
-        ASSERT_NE(settings, nullptr);
-        EXPECT_EQ(settings->control<QTabWidget>(QStringLiteral("选择夹1"))->currentIndex(), page);
-        EXPECT_EQ(settings->parentWidget(), window);
+        [&] {
+            choose(item);
+            auto* settings = WindowManager::instance().find<SettingsWindow>();
+            ASSERT_NE(settings, nullptr);
+            EXPECT_EQ(settings->control<QTabWidget>(QStringLiteral("选择夹1"))->currentIndex(), page);
+            EXPECT_EQ(settings->parentWidget(), window);
+        }();
     }
 }
 

@@ -152,14 +152,16 @@ TEST_F(FormulaBillTest, ColumnsWidenByAnEighthOfTheExtraWidth) {
                  {"1000", -3, {47, 177, 147, 87, 147, 147, 97, 87}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.width);
-        ASSERT_TRUE(write_config_key(kConfigWidthKey, QString::fromUtf8(c.width)));
-        QList<int> widths;
-        compute([&](FormulaBillWindow& w) {
-            for (int col = 0; col < 8; ++col) widths << w.grid()->column_width(col);
-            w.close_window();
-        });
-        EXPECT_EQ(state().layout.bill_grid_offset, c.offset);
-        EXPECT_EQ(widths, c.widths);
+        [&] {
+            ASSERT_TRUE(write_config_key(kConfigWidthKey, QString::fromUtf8(c.width)));
+            QList<int> widths;
+            compute([&](FormulaBillWindow& w) {
+                for (int col = 0; col < 8; ++col) widths << w.grid()->column_width(col);
+                w.close_window();
+            });
+            EXPECT_EQ(state().layout.bill_grid_offset, c.offset);
+            EXPECT_EQ(widths, c.widths);
+        }();
         WindowManager::instance().close_all_windows_now();
         settle();
     }

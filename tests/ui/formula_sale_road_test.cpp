@@ -47,18 +47,23 @@ protected:
         rs.open(QStringLiteral("select kucun from 肥料 where 名称=?"), RecordSet::kStatement, {kProduct});
         return rs.field(QStringLiteral("kucun"));
     }
-    // From the search to the selection window with compound 15-15-15 on.
-    FertilizerSelectionWindow* walk_to_the_selection(const QString& id_card = QStringLiteral("650102198001011234"),
-                                                     const QString& area = QStringLiteral("10")) {
+    // A new soil test window: the farmer searched, drip irrigation, the need computed.
+    void compute_the_need(const QString& id_card, const QString& area,
+                          const QString& target_yield = QStringLiteral("400")) {
         open_window();
         search(id_card);
         auto drip = when_window_opens<IrrigationDialog>([](IrrigationDialog& d) {
             QTest::mouseClick(d.control<QPushButton>(QStringLiteral("按钮1滴灌")), Qt::LeftButton);
         });
         QTest::mouseClick(window->control<DialogComboBox>(QStringLiteral("组合框2灌溉方式")), Qt::LeftButton);
-        type("编辑框9目标产量", QStringLiteral("400"));
-        type("编辑框_土地面积", area);
+        retype("编辑框9目标产量", target_yield);
+        retype("编辑框_土地面积", area);
         press_compute();
+    }
+    // From the search to the selection window with compound 15-15-15 on.
+    FertilizerSelectionWindow* walk_to_the_selection(const QString& id_card = QStringLiteral("650102198001011234"),
+                                                     const QString& area = QStringLiteral("10")) {
+        compute_the_need(id_card, area);
         QTest::mouseClick(window->control<PictureButton>(QStringLiteral("图形按钮1选择肥料配方")), Qt::LeftButton);
         settle();
         auto* selection = find_window<FertilizerSelectionWindow>();
@@ -127,6 +132,57 @@ TEST_F(FormulaSaleRoadTest, TheNextFarmersSoilTestBringsTheWaitingSelectionForwa
     EXPECT_EQ(sale_field("chuku"), "18.0000");
     EXPECT_EQ(stock(), "32.0000");
     EXPECT_EQ(state().bill.bill_customer.plot_name, "西地");
+}
+
+// The selection window waits behind the main window after the first farmer's bill. The next
+// farmer's need is computed in a soil test, but the operator goes back to the waiting window
+// without choosing the formula: its bill is still the first farmer's, with his need and his area.
+TEST_F(FormulaSaleRoadTest, ANeedComputedMeanwhileForAnotherFarmerLeavesTheWaitingBillAlone) {
+    store_plot({QStringLiteral("650102198505051234"), QStringLiteral("赵六"), QStringLiteral("西地"),
+                QStringLiteral("80"), QStringLiteral("15"), QStringLiteral("150")});
+    const struct {
+        const char* meanwhile;
+        const char* target_yield;
+        const char* area;
+        const char* nitrogen;  // 赵六's need as the soil test shows it
+    } cases[] = {
+        {"another need on as many mu", "900", "10", "66.4"},
+        {"the same need on another area", "400", "5", "21.4"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.meanwhile);
+        [&] {
+            set_stock("500");
+            FertilizerSelectionWindow* selection = walk_to_the_selection();
+            ASSERT_NE(selection, nullptr);
+            QStringList weights;
+            const auto bill = [&] {
+                auto opened = when_window_opens<FormulaBillWindow>([&](FormulaBillWindow& w) {
+                    weights << w.grid()->text(1, 4);
+                    QTest::keyClick(&w, Qt::Key_Escape);
+                });
+                QTest::mouseClick(selection->control<PictureButton>(QStringLiteral("图形按钮17")),
+                                  Qt::LeftButton);
+                EXPECT_TRUE(opened->happened());
+                settle();
+            };
+            bill();
+
+            // The main window's 计算配方销售 empties the customer before the new soil test.
+            state().customer.customer_id_card.clear();
+            state().customer.customer_name.clear();
+            compute_the_need(QStringLiteral("650102198505051234"), QString::fromUtf8(c.area),
+                             QString::fromUtf8(c.target_yield));
+            EXPECT_EQ(box("编辑框1纯氮")->text(), c.nitrogen);
+            ASSERT_EQ(find_window<FertilizerSelectionWindow>(), selection);
+            bill();
+            EXPECT_EQ(weights.join(QLatin1Char('|')).toStdString(), "1440|1440");
+            EXPECT_EQ(state().bill.bill_customer.customer_name, "张三");
+            EXPECT_EQ(state().bill.bill_customer.plot_area, "10");
+        }();
+        WindowManager::instance().close_all_windows_now();
+        settle();
+    }
 }
 
 TEST_F(FormulaSaleRoadTest, ThirtyBagsInStockWarnAndOpenNoBill) {

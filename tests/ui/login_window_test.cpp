@@ -16,6 +16,7 @@
 #include "app/user_admin_window.h"
 #include "login_accounts_fixture.h"
 #include "support/modal_helper.h"
+#include "support/typing.h"
 
 namespace korvelin::testing {
 namespace {
@@ -31,10 +32,14 @@ struct Entry {
     QString password;
 };
 
+// The name typed over the box's text and confirmed with Enter, the password typed.
 void fill_in(LoginWindow& w, const Entry& entry) {
     auto* users = w.control<QComboBox>(QStringLiteral("组合框_用户名"));
-    if (!entry.user_name.isEmpty()) users->setCurrentIndex(users->findText(entry.user_name));
-    w.control<QLineEdit>(QStringLiteral("编辑框_密码"))->setText(entry.password);
+    if (!entry.user_name.isEmpty()) {
+        retype_text(users->lineEdit(), entry.user_name);
+        QTest::keyClick(users->lineEdit(), Qt::Key_Return);
+    }
+    type_text(w.control<QLineEdit>(QStringLiteral("编辑框_密码")), entry.password);
 }
 
 void click_login(LoginWindow& w) {
@@ -85,14 +90,16 @@ TEST_F(LoginWindowTest, WithoutAccountsTheButtonLeadsToRegisteringAnAdministrato
         EXPECT_FALSE(fields_shown);
         EXPECT_EQ(state().session.no_user_accounts, 1);
         EXPECT_EQ(state().session.current_operator, "");
-        auto* admin = find_window<UserAdminWindow>();
-        ASSERT_NE(admin, nullptr);
-        auto* administrator = admin->control<QRadioButton>(QStringLiteral("单选框2"));
-        auto* operator_choice = admin->control<QRadioButton>(QStringLiteral("单选框1"));
-        EXPECT_TRUE(administrator->isChecked());
-        EXPECT_FALSE(administrator->isEnabled());
-        EXPECT_FALSE(operator_choice->isChecked());
-        EXPECT_FALSE(operator_choice->isEnabled());
+        [&] {
+            auto* admin = find_window<UserAdminWindow>();
+            ASSERT_NE(admin, nullptr);
+            auto* administrator = admin->control<QRadioButton>(QStringLiteral("单选框2"));
+            auto* operator_choice = admin->control<QRadioButton>(QStringLiteral("单选框1"));
+            EXPECT_TRUE(administrator->isChecked());
+            EXPECT_FALSE(administrator->isEnabled());
+            EXPECT_FALSE(operator_choice->isChecked());
+            EXPECT_FALSE(operator_choice->isEnabled());
+        }();
         WindowManager::instance().close_all_windows_now();
     }
 }
@@ -189,10 +196,12 @@ TEST_F(LoginWindowTest, RefusedLoginsSayWhyAndKeepTheWindowOpen) {
         });
         EXPECT_FALSE(logged_in);
         EXPECT_TRUE(stayed_open);
-        ASSERT_EQ(dialogs.messages().size(), 1u);
-        EXPECT_EQ(dialogs.messages()[0].text, c.message);
-        EXPECT_EQ(dialogs.messages()[0].title, "提示");
-        EXPECT_EQ(dialogs.messages()[0].icon, MessageIcon::information);
+        [&] {
+            ASSERT_EQ(dialogs.messages().size(), 1u);
+            EXPECT_EQ(dialogs.messages()[0].text, c.message);
+            EXPECT_EQ(dialogs.messages()[0].title, "提示");
+            EXPECT_EQ(dialogs.messages()[0].icon, MessageIcon::information);
+        }();
     }
 }
 
@@ -220,20 +229,88 @@ TEST_F(LoginWindowTest, TypedNameThatIsNotChosenIsNotUsed) {
     add_account("张三", "zs123", "操作员");
     add_account("李四", "ls456", "操作员");
     QStringList messages;
+    int offered = 0;
     const bool logged_in = gate([&](LoginWindow& w) {
         auto* users = w.control<QComboBox>(QStringLiteral("组合框_用户名"));
-        users->setCurrentIndex(-1);
-        QTest::keyClicks(users->lineEdit(), "wangwu");
+        retype_text(users->lineEdit(), QStringLiteral("wangwu"));
         QTest::keyClick(users->lineEdit(), Qt::Key_Return);  // typed, never added as a choice
-        EXPECT_EQ(users->count(), 2);
-        users->setEditText(QStringLiteral("李四"));
-        w.control<QLineEdit>(QStringLiteral("编辑框_密码"))->setText(QStringLiteral("ls456"));
+        offered = users->count();
+        // The first name's password: the name the window opened with is not used either.
+        type_text(w.control<QLineEdit>(QStringLiteral("编辑框_密码")), QStringLiteral("zs123"));
         click_login(w);
         messages = dialogs.message_texts();
         w.close_window();
     });
     EXPECT_FALSE(logged_in);
+    EXPECT_EQ(offered, 2);
+    EXPECT_EQ(state().session.current_operator, "");
     EXPECT_EQ(messages, QStringList{"用户名或密码不正确"});
+}
+
+// From the window as it opens (the first name shown and chosen), the operator types over the
+// name. The box never shows one name and logs in another: a typed name counts when it is
+// exactly a listed one, and a name the list gives counts as chosen.
+TEST_F(LoginWindowTest, TheNameTheBoxShowsIsTheNameLoggedIn) {
+    add_account("张三", "zs123", "操作员");
+    add_account("李四", "ls456", "管理员");
+    add_account("Wang", "wg789", "操作员");
+    enum class Then { nothing, enter, list_down };
+    enum class Submit { login_button, enter_in_password };
+    const struct {
+        const char* what;
+        const char* typed;
+        Then then;
+        const char* password;
+        Submit submit;
+        const char* shown;     // the box's text when the login is tried
+        const char* operator_;  // empty: refused with "用户名或密码不正确"
+    } cases[] = {
+        {"typed exactly", "李四", Then::nothing, "ls456", Submit::login_button, "李四", "李四"},
+        {"typed exactly, Enter in the password", "李四", Then::nothing, "ls456",
+         Submit::enter_in_password, "李四", "李四"},
+        {"typed exactly, the first name's password", "李四", Then::nothing, "zs123",
+         Submit::login_button, "李四", ""},
+        {"typed exactly, the first name's password, Enter in the password", "李四", Then::nothing,
+         "zs123", Submit::enter_in_password, "李四", ""},
+        {"another character", "李五", Then::nothing, "zs123", Submit::login_button, "李五", ""},
+        {"another letter", "Wanh", Then::nothing, "zs123", Submit::login_button, "Wanh", ""},
+        {"another letter case", "wang", Then::nothing, "zs123", Submit::login_button, "wang", ""},
+        {"one letter more", "Wangg", Then::nothing, "wg789", Submit::login_button, "Wangg", ""},
+        {"a blank more", "李四 ", Then::nothing, "zs123", Submit::enter_in_password, "李四 ", ""},
+        {"typed and confirmed with Enter", "李四", Then::enter, "ls456", Submit::login_button, "李四",
+         "李四"},
+        {"another character, then the list", "李五", Then::list_down, "ls456", Submit::login_button,
+         "李四", "李四"},
+        {"typed exactly, then the list", "Wang", Then::list_down, "ls456", Submit::login_button,
+         "李四", "李四"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        dialogs.clear_records();
+        state().session = Session{};
+        QString shown;
+        QStringList messages;
+        const bool logged_in = gate([&](LoginWindow& w) {
+            auto* users = w.control<QComboBox>(QStringLiteral("组合框_用户名"));
+            auto* password = w.control<QLineEdit>(QStringLiteral("编辑框_密码"));
+            retype_text(users->lineEdit(), QString::fromUtf8(c.typed));
+            if (c.then == Then::enter) QTest::keyClick(users->lineEdit(), Qt::Key_Return);
+            if (c.then == Then::list_down) QTest::keyClick(users->lineEdit(), Qt::Key_Down);
+            type_text(password, QString::fromUtf8(c.password));
+            shown = users->currentText();
+            if (c.submit == Submit::login_button)
+                click_login(w);
+            else
+                QTest::keyClick(password, Qt::Key_Return);
+            messages = dialogs.message_texts();
+            if (!w.is_closing()) w.close_window();
+        });
+        const std::string expected = c.operator_;
+        EXPECT_EQ(shown.toStdString(), c.shown);
+        EXPECT_EQ(logged_in, !expected.empty());
+        EXPECT_EQ(state().session.current_operator.toStdString(), expected);
+        EXPECT_EQ(messages.join(QLatin1Char('|')).toStdString(), expected.empty() ? "用户名或密码不正确" : "");
+    }
 }
 
 TEST_F(LoginWindowTest, CancelEscAndCloseBoxLeaveNobodyLoggedIn) {

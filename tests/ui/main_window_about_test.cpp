@@ -99,20 +99,23 @@ TEST_F(MainWindowAboutTest, LeftClickWithoutAboutChangesNothing) {
 TEST_F(MainWindowAboutTest, ClosingAboutByItselfLeavesDraggingOffUntilAClickOnTheMainWindow) {
     // Its own label, Esc and its close box each close it without touching the main window.
     for (int way = 0; way < 3; ++way) {
-        click(Qt::RightButton);
-        AboutWindow* about = find_window<AboutWindow>();
-        ASSERT_NE(about, nullptr);
-        if (way == 0) QTest::mouseClick(about->control<QLabel>(QStringLiteral("透明标签1")), Qt::LeftButton);
-        if (way == 1) QTest::keyClick(about, Qt::Key_Escape);
-        if (way == 2) about->close();
-        settle();
-        EXPECT_EQ(find_window<AboutWindow>(), nullptr) << way;
-        EXPECT_FALSE(main->drag_anywhere()) << way;
-        // Nothing is open now, so a right click opens it again rather than restoring dragging.
-        click(Qt::RightButton);
-        EXPECT_NE(find_window<AboutWindow>(), nullptr) << way;
-        click(Qt::LeftButton);
-        EXPECT_TRUE(main->drag_anywhere()) << way;
+        SCOPED_TRACE(way);
+        [&] {
+            click(Qt::RightButton);
+            AboutWindow* about = find_window<AboutWindow>();
+            ASSERT_NE(about, nullptr);
+            if (way == 0) QTest::mouseClick(about->control<QLabel>(QStringLiteral("透明标签1")), Qt::LeftButton);
+            if (way == 1) QTest::keyClick(about, Qt::Key_Escape);
+            if (way == 2) about->close();
+            settle();
+            EXPECT_EQ(find_window<AboutWindow>(), nullptr) << way;
+            EXPECT_FALSE(main->drag_anywhere()) << way;
+            // Nothing is open now, so a right click opens it again rather than restoring dragging.
+            click(Qt::RightButton);
+            EXPECT_NE(find_window<AboutWindow>(), nullptr) << way;
+            click(Qt::LeftButton);
+            EXPECT_TRUE(main->drag_anywhere()) << way;
+        }();
     }
 }
 

@@ -95,12 +95,14 @@ TEST_F(MainWindowOpeningTest, StoredGeometryAndStartUpOptionAreUsed) {
 
 TEST_F(MainWindowOpeningTest, StartUpOptionIsOnOnlyForExactlyOne) {
     for (const char* text : {"1", " 1", "01", "yes", ""}) {
-        ASSERT_TRUE(write_default_config());
-        ASSERT_TRUE(write_config_key(kConfigAutoStartKey, QString::fromUtf8(text)));
-        open<MainWindow>();
-        // The INI layer drops the blanks around a value, so " 1" reads as "1".
-        const bool expected = QString::fromUtf8(text).trimmed() == QStringLiteral("1");
-        EXPECT_EQ(state().shell.auto_start, expected) << text;
+        [&] {
+            ASSERT_TRUE(write_default_config());
+            ASSERT_TRUE(write_config_key(kConfigAutoStartKey, QString::fromUtf8(text)));
+            open<MainWindow>();
+            // The INI layer drops the blanks around a value, so " 1" reads as "1".
+            const bool expected = QString::fromUtf8(text).trimmed() == QStringLiteral("1");
+            EXPECT_EQ(state().shell.auto_start, expected) << text;
+        }();
         WindowManager::instance().close_all_windows_now();
     }
 }
@@ -150,19 +152,21 @@ TEST_F(MainWindowOpeningTest, DamagedConfigStillShowsAUsableWindow) {
                                 QByteArray("[配置]\n新宽度=abc\n新高度=768\n新顶边=48\n新左边=256\n自动启动=0\n")};
     for (const QByteArray& bytes : cases) {
         SCOPED_TRACE(bytes.toStdString());
-        {
-            QFile f(config_file());
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            f.write(bytes);
-        }
-        MainWindow* w = open<MainWindow>();
-        ASSERT_NE(w, nullptr);
-        EXPECT_TRUE(w->isVisible());
-        EXPECT_EQ(w->size(), QSize(1024, 768));
-        EXPECT_EQ(w->pos(), QPoint(256, 48));
-        EXPECT_EQ(config(kConfigWidthKey), QStringLiteral("1024"));
-        // The start-up option is left as it was (absent from the damaged file).
-        EXPECT_EQ(config(kConfigAutoStartKey), bytes.startsWith("[") ? QStringLiteral("0") : QString());
+        [&] {
+            {
+                QFile f(config_file());
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                f.write(bytes);
+            }
+            MainWindow* w = open<MainWindow>();
+            ASSERT_NE(w, nullptr);
+            EXPECT_TRUE(w->isVisible());
+            EXPECT_EQ(w->size(), QSize(1024, 768));
+            EXPECT_EQ(w->pos(), QPoint(256, 48));
+            EXPECT_EQ(config(kConfigWidthKey), QStringLiteral("1024"));
+            // The start-up option is left as it was (absent from the damaged file).
+            EXPECT_EQ(config(kConfigAutoStartKey), bytes.startsWith("[") ? QStringLiteral("0") : QString());
+        }();
         WindowManager::instance().close_all_windows_now();
     }
 }

@@ -75,25 +75,27 @@ TEST_F(SoilTestWindowTest, ANewFarmerOrPlotIsStoredOnceUnderWhatTheWindowShows) 
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(db.execute(QStringLiteral("delete from nhzl")));
-        open_window();
-        confirming(true, [&] { search(kNewId); });
-        fill_new_farmer();
-        ASSERT_EQ(text(notice_of([&] { press_compute(); })), text(kNone));
-        ASSERT_EQ(rows_of(*this), first);
+        [&] {
+            ASSERT_TRUE(db.execute(QStringLiteral("delete from nhzl")));
+            open_window();
+            confirming(true, [&] { search(kNewId); });
+            fill_new_farmer();
+            ASSERT_EQ(text(notice_of([&] { press_compute(); })), text(kNone));
+            ASSERT_EQ(rows_of(*this), first);
 
-        c.edit(*this);
-        EXPECT_EQ(text(notice_of([&] { press_compute(); })), text(kNone));
-        EXPECT_EQ(rows_of(*this), c.rows);
-        // The farmer billed is the one stored.
-        const QStringList last =
-            QString::fromStdString(c.rows).split(QStringLiteral("; ")).back().split(QLatin1Char('/'));
-        EXPECT_EQ(text(state().customer.customer_id_card), text(last[0]));
-        EXPECT_EQ(text(state().customer.customer_name), text(last[1]));
-        EXPECT_EQ(text(state().customer.plot_name), text(last[2]));
-        // And stored once: a further press with nothing changed adds nothing.
-        EXPECT_EQ(text(notice_of([&] { press_compute(); })), text(kNone));
-        EXPECT_EQ(rows_of(*this), c.rows);
+            c.edit(*this);
+            EXPECT_EQ(text(notice_of([&] { press_compute(); })), text(kNone));
+            EXPECT_EQ(rows_of(*this), c.rows);
+            // The farmer billed is the one stored.
+            const QStringList last =
+                QString::fromStdString(c.rows).split(QStringLiteral("; ")).back().split(QLatin1Char('/'));
+            EXPECT_EQ(text(state().customer.customer_id_card), text(last[0]));
+            EXPECT_EQ(text(state().customer.customer_name), text(last[1]));
+            EXPECT_EQ(text(state().customer.plot_name), text(last[2]));
+            // And stored once: a further press with nothing changed adds nothing.
+            EXPECT_EQ(text(notice_of([&] { press_compute(); })), text(kNone));
+            EXPECT_EQ(rows_of(*this), c.rows);
+        }();
         WindowManager::instance().close_all_windows_now();
         settle();
     }
@@ -139,32 +141,34 @@ TEST_F(SoilTestWindowTest, TheNeedShownBelongsToTheInputsItWasComputedFrom) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(db.execute(QStringLiteral("delete from nhzl")));
-        store_plot(kZhangEast);
-        store_plot({kZhangId, QStringLiteral("张三"), QStringLiteral("西地"), QStringLiteral("30"),
-                    QStringLiteral("5"), QStringLiteral("201")});
-        store_plot(kLiSouth);
-        open_window();
-        search(kZhangId);
-        retype("编辑框9目标产量", QStringLiteral("400"));
-        retype("编辑框_土地面积", QStringLiteral("10"));
-        ASSERT_EQ(text(notice_of([&] { press_compute(); })), text(kNone));
-        ASSERT_EQ(result_texts(), kZhangEastNeed);
-        ASSERT_TRUE(choose_formula_enabled());
+        [&] {
+            ASSERT_TRUE(db.execute(QStringLiteral("delete from nhzl")));
+            store_plot(kZhangEast);
+            store_plot({kZhangId, QStringLiteral("张三"), QStringLiteral("西地"), QStringLiteral("30"),
+                        QStringLiteral("5"), QStringLiteral("201")});
+            store_plot(kLiSouth);
+            open_window();
+            search(kZhangId);
+            retype("编辑框9目标产量", QStringLiteral("400"));
+            retype("编辑框_土地面积", QStringLiteral("10"));
+            ASSERT_EQ(text(notice_of([&] { press_compute(); })), text(kNone));
+            ASSERT_EQ(result_texts(), kZhangEastNeed);
+            ASSERT_TRUE(choose_formula_enabled());
 
-        c.change(*this);
-        settle();
-        EXPECT_EQ(result_texts(), kNoNeed);
-        EXPECT_FALSE(choose_formula_enabled());
-        QTest::mouseClick(window->control<PictureButton>(QStringLiteral("图形按钮1选择肥料配方")), Qt::LeftButton);
-        settle();
-        ASSERT_EQ(find_window<FertilizerSelectionWindow>(), nullptr);
+            c.change(*this);
+            settle();
+            EXPECT_EQ(result_texts(), kNoNeed);
+            EXPECT_FALSE(choose_formula_enabled());
+            QTest::mouseClick(window->control<PictureButton>(QStringLiteral("图形按钮1选择肥料配方")), Qt::LeftButton);
+            settle();
+            ASSERT_EQ(find_window<FertilizerSelectionWindow>(), nullptr);
 
-        // 计算 makes it usable again, for what the window now shows.
-        EXPECT_EQ(text(notice_of([&] { press_compute(); })), text(kNone));
-        EXPECT_TRUE(choose_formula_enabled());
-        EXPECT_NE(result_texts(), kNoNeed);
-        EXPECT_EQ(state().customer.plot_area, box("编辑框_土地面积")->text());
+            // 计算 makes it usable again, for what the window now shows.
+            EXPECT_EQ(text(notice_of([&] { press_compute(); })), text(kNone));
+            EXPECT_TRUE(choose_formula_enabled());
+            EXPECT_NE(result_texts(), kNoNeed);
+            EXPECT_EQ(state().customer.plot_area, box("编辑框_土地面积")->text());
+        }();
         WindowManager::instance().close_all_windows_now();
         settle();
     }
@@ -173,15 +177,17 @@ TEST_F(SoilTestWindowTest, TheNeedShownBelongsToTheInputsItWasComputedFrom) {
 TEST_F(SoilTestWindowTest, ANewFarmersNameOrPlotNameChangedTakesTheNeedAway) {
     for (const char* edited : {"编辑框_姓名", "编辑框_土地名称"}) {
         SCOPED_TRACE(edited);
-        ASSERT_TRUE(db.execute(QStringLiteral("delete from nhzl")));
-        open_window();
-        confirming(true, [&] { search(kNewId); });
-        fill_new_farmer();
-        ASSERT_EQ(text(notice_of([&] { press_compute(); })), text(kNone));
-        ASSERT_TRUE(choose_formula_enabled());
-        type_text(box(edited), QStringLiteral("甲"));
-        EXPECT_EQ(result_texts(), kNoNeed);
-        EXPECT_FALSE(choose_formula_enabled());
+        [&] {
+            ASSERT_TRUE(db.execute(QStringLiteral("delete from nhzl")));
+            open_window();
+            confirming(true, [&] { search(kNewId); });
+            fill_new_farmer();
+            ASSERT_EQ(text(notice_of([&] { press_compute(); })), text(kNone));
+            ASSERT_TRUE(choose_formula_enabled());
+            type_text(box(edited), QStringLiteral("甲"));
+            EXPECT_EQ(result_texts(), kNoNeed);
+            EXPECT_FALSE(choose_formula_enabled());
+        }();
         WindowManager::instance().close_all_windows_now();
         settle();
     }
@@ -217,34 +223,36 @@ TEST_F(SoilTestWindowTest, ARefusedComputeSetsAndStoresNothing) {
         SCOPED_TRACE(c.name);
         for (bool computed_before : {false, true}) {
             SCOPED_TRACE(computed_before ? "after a passing 计算" : "first 计算");
-            ASSERT_TRUE(db.execute(QStringLiteral("delete from nhzl")));
-            init_program_variables();
-            state().shell.database_file = kSalesDatabaseFile;
-            open_window();
-            confirming(true, [&] { search(kNewId); });
-            fill_new_farmer();
-            if (computed_before) {
-                ASSERT_EQ(text(notice_of([&] { press_compute(); })), text(kNone));
-            }
-            const std::string rows = rows_of(*this);
-            const CurrentCustomer before = state().customer;
-            const float need_before = state().need.nitrogen_need;
+            [&] {
+                ASSERT_TRUE(db.execute(QStringLiteral("delete from nhzl")));
+                init_program_variables();
+                state().shell.database_file = kSalesDatabaseFile;
+                open_window();
+                confirming(true, [&] { search(kNewId); });
+                fill_new_farmer();
+                if (computed_before) {
+                    ASSERT_EQ(text(notice_of([&] { press_compute(); })), text(kNone));
+                }
+                const std::string rows = rows_of(*this);
+                const CurrentCustomer before = state().customer;
+                const float need_before = state().need.nitrogen_need;
 
-            retype("编辑框_姓名", QStringLiteral("钱七"));
-            retype("编辑框9目标产量", QString::fromUtf8(c.yield));
-            retype("编辑框_土地面积", QString::fromUtf8(c.area));
-            retype("编辑框8碱解氮", QString::fromUtf8(c.nitrogen));
-            EXPECT_EQ(text(notice_of([&] { press_compute(); })), text(c.notice));
-            EXPECT_EQ(rows_of(*this), rows);
-            EXPECT_EQ(text(state().customer.customer_name), text(before.customer_name));
-            EXPECT_EQ(text(state().customer.customer_id_card), text(before.customer_id_card));
-            EXPECT_EQ(text(state().customer.plot_name), text(before.plot_name));
-            EXPECT_EQ(text(state().customer.plot_area), text(before.plot_area));
-            EXPECT_EQ(text(state().customer.plot_identifier), text(before.plot_identifier));
-            EXPECT_EQ(state().need.nitrogen_need, need_before);
-            EXPECT_EQ(state().soil.soil_data_changed, 1);  // still to be stored
-            EXPECT_FALSE(choose_formula_enabled());
-            EXPECT_EQ(result_texts(), kNoNeed);
+                retype("编辑框_姓名", QStringLiteral("钱七"));
+                retype("编辑框9目标产量", QString::fromUtf8(c.yield));
+                retype("编辑框_土地面积", QString::fromUtf8(c.area));
+                retype("编辑框8碱解氮", QString::fromUtf8(c.nitrogen));
+                EXPECT_EQ(text(notice_of([&] { press_compute(); })), text(c.notice));
+                EXPECT_EQ(rows_of(*this), rows);
+                EXPECT_EQ(text(state().customer.customer_name), text(before.customer_name));
+                EXPECT_EQ(text(state().customer.customer_id_card), text(before.customer_id_card));
+                EXPECT_EQ(text(state().customer.plot_name), text(before.plot_name));
+                EXPECT_EQ(text(state().customer.plot_area), text(before.plot_area));
+                EXPECT_EQ(text(state().customer.plot_identifier), text(before.plot_identifier));
+                EXPECT_EQ(state().need.nitrogen_need, need_before);
+                EXPECT_EQ(state().soil.soil_data_changed, 1);  // still to be stored
+                EXPECT_FALSE(choose_formula_enabled());
+                EXPECT_EQ(result_texts(), kNoNeed);
+            }();
             WindowManager::instance().close_all_windows_now();
             settle();
         }
@@ -262,14 +270,16 @@ TEST_F(SoilTestWindowTest, SoilValuesAreWholeNumbersNotBelowZero) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.nitrogen);
-        ASSERT_TRUE(db.execute(QStringLiteral("delete from nhzl")));
-        open_window();
-        confirming(true, [&] { search(kNewId); });
-        fill_new_farmer();
-        retype("编辑框8碱解氮", QString::fromUtf8(c.nitrogen));
-        EXPECT_EQ(text(box("编辑框8碱解氮")->text()), c.nitrogen);  // the box took it
-        EXPECT_EQ(text(notice_of([&] { press_compute(); })), text(c.notice));
-        EXPECT_EQ(plot_rows(), c.notice == kNone ? 1 : 0);
+        [&] {
+            ASSERT_TRUE(db.execute(QStringLiteral("delete from nhzl")));
+            open_window();
+            confirming(true, [&] { search(kNewId); });
+            fill_new_farmer();
+            retype("编辑框8碱解氮", QString::fromUtf8(c.nitrogen));
+            EXPECT_EQ(text(box("编辑框8碱解氮")->text()), c.nitrogen);  // the box took it
+            EXPECT_EQ(text(notice_of([&] { press_compute(); })), text(c.notice));
+            EXPECT_EQ(plot_rows(), c.notice == kNone ? 1 : 0);
+        }();
         WindowManager::instance().close_all_windows_now();
         settle();
     }

@@ -355,14 +355,16 @@ TEST_F(SoilTestWindowTest, TheChecksOfComputeInTheirOrder) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(db.execute(QStringLiteral("delete from nhzl")));
-        open_window();
-        confirming(true, [&] { search(QStringLiteral("650102198001017777")); });
-        fill_new_farmer();
-        c.spoil(*this);
-        EXPECT_EQ(notice_of([&] { press_compute(); }), c.notice);
-        const bool passed = window->control<PictureButton>(QStringLiteral("图形按钮1选择肥料配方"))->isEnabled();
-        EXPECT_EQ(passed, c.notice == QStringLiteral("<none>"));
+        [&] {
+            ASSERT_TRUE(db.execute(QStringLiteral("delete from nhzl")));
+            open_window();
+            confirming(true, [&] { search(QStringLiteral("650102198001017777")); });
+            fill_new_farmer();
+            c.spoil(*this);
+            EXPECT_EQ(notice_of([&] { press_compute(); }), c.notice);
+            const bool passed = window->control<PictureButton>(QStringLiteral("图形按钮1选择肥料配方"))->isEnabled();
+            EXPECT_EQ(passed, c.notice == QStringLiteral("<none>"));
+        }();
         WindowManager::instance().close_all_windows_now();
         settle();
     }

@@ -100,16 +100,18 @@ TEST_F(UserAdminWindowTest, RegistrationIsRefusedWithAReason) {
     open_window();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
-        dialogs.clear_records();
-        fill_registration(c.name, c.first, c.second);
-        press("按钮_注册");
-        ASSERT_EQ(dialogs.messages().size(), 1u);
-        EXPECT_EQ(dialogs.messages()[0].text, c.message);
-        EXPECT_EQ(dialogs.messages()[0].title, kDefaultMessageTitle);
-        EXPECT_EQ(accounts().size(), 2u);
-        // Nothing typed is lost.
-        EXPECT_EQ(box("编辑框_用户名")->text(), c.name);
-        EXPECT_EQ(box("编辑框_密码2")->text(), c.second);
+        [&] {
+            dialogs.clear_records();
+            fill_registration(c.name, c.first, c.second);
+            press("按钮_注册");
+            ASSERT_EQ(dialogs.messages().size(), 1u);
+            EXPECT_EQ(dialogs.messages()[0].text, c.message);
+            EXPECT_EQ(dialogs.messages()[0].title, kDefaultMessageTitle);
+            EXPECT_EQ(accounts().size(), 2u);
+            // Nothing typed is lost.
+            EXPECT_EQ(box("编辑框_用户名")->text(), c.name);
+            EXPECT_EQ(box("编辑框_密码2")->text(), c.second);
+        }();
     }
 }
 
@@ -215,19 +217,21 @@ TEST_F(UserAdminWindowTest, CurrentButUnselectedEntryIsNoChoice) {
     for (const auto& way : ways) {
         for (const auto& b : buttons) {
             SCOPED_TRACE(std::string(way.how) + " / " + b.button);
-            open_window();
-            state().accounts.selected_user.clear();
-            dialogs.clear_records();
-            auto* list = window->control<QListWidget>(QStringLiteral("列表框1"));
-            way.leave(*list);
-            ASSERT_NE(list->currentItem(), nullptr);
-            ASSERT_TRUE(list->selectedItems().isEmpty());
-            press(b.button);  // no input box or question may come: none is scripted
-            EXPECT_EQ(dialogs.message_texts(), b.messages);
-            EXPECT_EQ(state().accounts.selected_user, way.selected_user);
-            EXPECT_EQ(accounts(),
-                      std::vector<AccountRow>({{"张三", password_digest("old"), "操作员"},
-                                               {"李四", password_digest("keep"), "操作员"}}));
+            [&] {
+                open_window();
+                state().accounts.selected_user.clear();
+                dialogs.clear_records();
+                auto* list = window->control<QListWidget>(QStringLiteral("列表框1"));
+                way.leave(*list);
+                ASSERT_NE(list->currentItem(), nullptr);
+                ASSERT_TRUE(list->selectedItems().isEmpty());
+                press(b.button);  // no input box or question may come: none is scripted
+                EXPECT_EQ(dialogs.message_texts(), b.messages);
+                EXPECT_EQ(state().accounts.selected_user, way.selected_user);
+                EXPECT_EQ(accounts(),
+                          std::vector<AccountRow>({{"张三", password_digest("old"), "操作员"},
+                                                   {"李四", password_digest("keep"), "操作员"}}));
+            }();
             WindowManager::instance().close_all_windows_now();
         }
     }

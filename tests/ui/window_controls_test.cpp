@@ -120,11 +120,12 @@ TEST(WindowControls, EveryFormHoldsEveryControlItsWindowUses) {
     for (const WindowRow& row : windows()) {
         SCOPED_TRACE(row.window);
         const std::unique_ptr<Window> window = row.make();
-        ASSERT_FALSE(window->form_name().isEmpty());
+        EXPECT_FALSE(window->form_name().isEmpty());
         for (const UsedControl& used : row.controls) {
             SCOPED_TRACE(used.name);
             const QWidget* control = window->find_control(QString::fromUtf8(used.name));
-            ASSERT_NE(control, nullptr) << "the form has no control of this name";
+            EXPECT_NE(control, nullptr) << "the form has no control of this name";
+            if (!control) continue;
             EXPECT_TRUE(control->metaObject()->inherits(used.kind))
                 << "the form's control is a " << control->metaObject()->className() << ", not a "
                 << used.kind->className();

@@ -223,7 +223,8 @@ TEST_F(StatementShapesTest, RecordsFilterOnDateTextsProductOperatorAndView) {
     };
     ASSERT_TRUE(rs.open("select * from xsjl order by id "));
     for (const Case& c : cases) {
-        ASSERT_TRUE(rs.filter(c.criteria, c.values)) << qPrintable(rs.last_error());
+        SCOPED_TRACE(c.criteria.toStdString());
+        EXPECT_TRUE(rs.filter(c.criteria, c.values)) << qPrintable(rs.last_error());
         EXPECT_EQ(rs.count(), c.rows) << qPrintable(c.criteria);
     }
     // The shop's own date texts mean the same moments, quoted in the criteria or bound, in a
@@ -238,7 +239,8 @@ TEST_F(StatementShapesTest, RecordsFilterOnDateTextsProductOperatorAndView) {
         {"datetime>=? and datetime<?", {"2021年12月5日9时5分", "2021年12月6日"}, 2},
     };
     for (const Case& c : shop_texts) {
-        ASSERT_TRUE(rs.filter(c.criteria, c.values)) << qPrintable(rs.last_error());
+        SCOPED_TRACE(c.criteria.toStdString());
+        EXPECT_TRUE(rs.filter(c.criteria, c.values)) << qPrintable(rs.last_error());
         EXPECT_EQ(rs.count(), c.rows) << qPrintable(c.criteria);
     }
     RecordSet statement;

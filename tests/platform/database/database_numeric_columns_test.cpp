@@ -104,17 +104,19 @@ TEST_F(NumericColumnsTest, EveryPathStoresNumbersBlanksAsNullAndRefusesOtherText
     for (const auto& [path, write] : kStockWrites) {
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(path) + " \"" + c.value + "\"");
-            ASSERT_TRUE(conn.execute("update 肥料 set kucun=7 where 名称=?", {"尿素"}));
-            QString error;
-            const bool taken = write(conn, QString::fromUtf8(c.value), &error);
-            if (*c.stored) {
-                EXPECT_TRUE(taken) << qPrintable(error);
-                EXPECT_EQ(stored_stock(), QString::fromUtf8(c.stored));
-            } else {
-                EXPECT_FALSE(taken);
-                EXPECT_TRUE(error.contains("kucun")) << qPrintable(error);
-                EXPECT_EQ(stored_stock(), "7.0000|integer");  // no effect at all
-            }
+            [&] {
+                ASSERT_TRUE(conn.execute("update 肥料 set kucun=7 where 名称=?", {"尿素"}));
+                QString error;
+                const bool taken = write(conn, QString::fromUtf8(c.value), &error);
+                if (*c.stored) {
+                    EXPECT_TRUE(taken) << qPrintable(error);
+                    EXPECT_EQ(stored_stock(), QString::fromUtf8(c.stored));
+                } else {
+                    EXPECT_FALSE(taken);
+                    EXPECT_TRUE(error.contains("kucun")) << qPrintable(error);
+                    EXPECT_EQ(stored_stock(), "7.0000|integer");  // no effect at all
+                }
+            }();
         }
     }
 }

@@ -78,17 +78,19 @@ TEST_F(DatabaseTransactionTest, AnyFailedStatementRollsBackTheWholeAction) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        RefusedWrites refuse(folder.sales_database(), c.table, c.operation, c.condition);
-        ASSERT_TRUE(refuse.ok());
-        DatabaseTransaction charge(conn);
-        ASSERT_TRUE(charge.begun());
-        charge_two_lines();  // the failure is not even checked here
-        EXPECT_FALSE(charge.commit());
-        EXPECT_TRUE(conn.last_error().contains("测试拒绝写入")) << qPrintable(conn.last_error());
-        EXPECT_FALSE(conn.in_transaction());
-        EXPECT_EQ(stock("复合肥(15-15-15)"), "0.0000");
-        EXPECT_EQ(stock("尿素"), "0.0000");
-        EXPECT_EQ(movements(), "0");
+        [&] {
+            RefusedWrites refuse(folder.sales_database(), c.table, c.operation, c.condition);
+            ASSERT_TRUE(refuse.ok());
+            DatabaseTransaction charge(conn);
+            ASSERT_TRUE(charge.begun());
+            charge_two_lines();  // the failure is not even checked here
+            EXPECT_FALSE(charge.commit());
+            EXPECT_TRUE(conn.last_error().contains("测试拒绝写入")) << qPrintable(conn.last_error());
+            EXPECT_FALSE(conn.in_transaction());
+            EXPECT_EQ(stock("复合肥(15-15-15)"), "0.0000");
+            EXPECT_EQ(stock("尿素"), "0.0000");
+            EXPECT_EQ(movements(), "0");
+        }();
     }
     // The refusal is gone with its guard, and the connection takes a new action.
     DatabaseTransaction again(conn);

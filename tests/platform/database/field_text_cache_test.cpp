@@ -35,8 +35,8 @@ TEST(FieldTextCache, EveryRowGetsItsOwnFieldText) {
     FieldTextCache v_texts, s_texts;
     for (int row = 0; !rs.at_end(); rs.move_next(), ++row) {
         SCOPED_TRACE(row);
-        ASSERT_EQ(v_texts.utf8_field(rs, 0), rs.field(0).toStdString());
-        ASSERT_EQ(s_texts.utf8_field(rs, 1), rs.field(1).toStdString());
+        EXPECT_EQ(v_texts.utf8_field(rs, 0), rs.field(0).toStdString());
+        EXPECT_EQ(s_texts.utf8_field(rs, 1), rs.field(1).toStdString());
     }
     EXPECT_EQ(v_texts.utf8_field(rs, 0), "");  // past the last row
 }

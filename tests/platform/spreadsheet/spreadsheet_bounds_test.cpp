@@ -124,10 +124,12 @@ TEST(SpreadsheetFileBounds, FilesClaimingTooManyCellsAreRefusedBeforeTheMemoryIs
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const QString path = write_file(dir, QStringLiteral("claims.ods"), c.file);
-        ASSERT_FALSE(path.isEmpty());
+        EXPECT_FALSE(path.isEmpty());
+        if (path.isEmpty()) continue;
         EXPECT_LT(c.file.size(), 64 * 1024);
         const ChildRead read = read_in_child(path);
-        ASSERT_TRUE(read.run.exited) << read.run.ending().toStdString();
+        EXPECT_TRUE(read.run.exited) << read.run.ending().toStdString();
+        if (!read.run.exited) continue;
         EXPECT_FALSE(read.ok);
         EXPECT_EQ(read.error.toStdString(), "文件过大，内存不足");
         EXPECT_LT(read.peak_growth_kib, kMemoryAllowanceKib);
@@ -160,9 +162,11 @@ TEST(SpreadsheetFileBounds, EmptyRepeatsAndFarDimensionsCostNothing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const QString path = write_file(dir, QString::fromLatin1(c.name), c.file);
-        ASSERT_FALSE(path.isEmpty());
+        EXPECT_FALSE(path.isEmpty());
+        if (path.isEmpty()) continue;
         const ChildRead read = read_in_child(path);
-        ASSERT_TRUE(read.run.exited) << read.run.ending().toStdString();
+        EXPECT_TRUE(read.run.exited) << read.run.ending().toStdString();
+        if (!read.run.exited) continue;
         EXPECT_TRUE(read.ok) << read.error.toStdString();
         EXPECT_EQ(read.cells, c.cells);
         EXPECT_EQ(read.first_cell.toStdString(), "7");
@@ -201,7 +205,7 @@ TEST(SpreadsheetFileBounds, PositionsBeyondTheLastRowOrColumnAreRefused) {
     QTemporaryDir dir;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ASSERT_NO_FATAL_FAILURE(expect_refused_in_child(dir, QString::fromLatin1(c.name), c.file));
+        EXPECT_NO_FATAL_FAILURE(expect_refused_in_child(dir, QString::fromLatin1(c.name), c.file));
     }
 }
 
@@ -227,7 +231,7 @@ TEST(SpreadsheetFileBounds, ZipDirectoriesPointingPastTheFileAreRefused) {
         SCOPED_TRACE(c.what);
         QByteArray damaged = original;
         for (int i = 0; i < 4; ++i) damaged[c.at + i] = char((c.value >> (8 * i)) & 0xFF);
-        ASSERT_NO_FATAL_FAILURE(expect_refused_in_child(dir, QStringLiteral("directory.xlsx"), damaged));
+        EXPECT_NO_FATAL_FAILURE(expect_refused_in_child(dir, QStringLiteral("directory.xlsx"), damaged));
     }
 }
 

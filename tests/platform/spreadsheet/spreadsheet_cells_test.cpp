@@ -61,7 +61,7 @@ TEST(SpreadsheetCellReference, AddressesAndWholeRowsOrColumns) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         CellRect rect;
-        ASSERT_EQ(parse_cell_reference(QString::fromUtf8(c.text), rect), c.ok);
+        EXPECT_EQ(parse_cell_reference(QString::fromUtf8(c.text), rect), c.ok);
         if (!c.ok) continue;
         EXPECT_EQ(rect.first_row, c.rect.first_row);
         EXPECT_EQ(rect.first_column, c.rect.first_column);

@@ -49,7 +49,8 @@ TEST_F(SpreadsheetWriterTest, EveryCellReadsBackAsTextFormattedAsText) {
     for (int i = 0; i < texts.size(); ++i) {
         SCOPED_TRACE(texts[i].toStdString());
         const XlsxCell* cell = read.cell(QStringLiteral("a%1").arg(i + 1));
-        ASSERT_NE(cell, nullptr);
+        EXPECT_NE(cell, nullptr);
+        if (!cell) continue;
         EXPECT_TRUE(cell->is_text);
         EXPECT_EQ(cell->text, texts[i]);
         EXPECT_EQ(cell->format, "@");
@@ -151,7 +152,9 @@ TEST_F(SpreadsheetWriterTest, UnwritablePlacesFailWithAReasonAndLeaveNothingBehi
     for (const QString& place : places) {
         SCOPED_TRACE(place.toStdString());
         SpreadsheetWriter book;
-        ASSERT_TRUE(book.set_text(0, 0, "x"));
+        const bool written = book.set_text(0, 0, "x");
+        EXPECT_TRUE(written);
+        if (!written) continue;
         EXPECT_FALSE(book.save_as(place));
         EXPECT_FALSE(book.last_error().isEmpty());
         // The reason is the operator's: Chinese, apart from the names of the places.

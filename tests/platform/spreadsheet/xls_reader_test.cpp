@@ -762,7 +762,8 @@ TEST_F(XlsReaderTest, MutantsReadOrAreRefused) {
         }
         const qint64 size_field =
             base.indexOf(QByteArray("W\0o\0r\0k\0b\0o\0o\0k\0\0\0", 18)) + 120;  // of the stream's entry
-        ASSERT_GT(size_field, 120);
+        EXPECT_GT(size_field, 120);
+        if (size_field <= 120) continue;
         for (int i = 0; i < 125; ++i) {
             QByteArray m = base;
             const int kind = i % 5;

@@ -57,16 +57,18 @@ TEST(ComboBoxChoice, EveryEditableComboBoxOfEveryFormChoosesOnlyItsItems) {
     const QStringList forms = QDir(QStringLiteral(":/forms")).entryList({QStringLiteral("*.ui")}, QDir::Files);
     ASSERT_FALSE(forms.isEmpty());
     for (const QString& form : forms) {
-        const std::unique_ptr<QWidget> root(load_form(form));
-        ASSERT_NE(root, nullptr) << form.toStdString();
-        for (QComboBox* combo : root->findChildren<QComboBox*>()) {
-            if (!combo->isEditable()) continue;
-            const QString name = form.chopped(3) + QLatin1Char('/') + combo->objectName();
-            SCOPED_TRACE(name.toStdString());
-            checked << name;
-            EXPECT_EQ(combo->insertPolicy(), QComboBox::NoInsert);
-            expect_enter_chooses_only_items(combo);
-        }
+        [&] {
+            const std::unique_ptr<QWidget> root(load_form(form));
+            ASSERT_NE(root, nullptr) << form.toStdString();
+            for (QComboBox* combo : root->findChildren<QComboBox*>()) {
+                if (!combo->isEditable()) continue;
+                const QString name = form.chopped(3) + QLatin1Char('/') + combo->objectName();
+                SCOPED_TRACE(name.toStdString());
+                checked << name;
+                EXPECT_EQ(combo->insertPolicy(), QComboBox::NoInsert);
+                expect_enter_chooses_only_items(combo);
+            }
+        }();
     }
     for (const char* expected : {"back_office_window/组合框_肥料名称", "back_office_window/组合框_操作员",
                                  "product_entry_window/组合框_品种1", "product_entry_window/组合框_品种",
@@ -102,7 +104,7 @@ TEST_F(ComboBoxChoiceTest, LeavingTheBoxWithAnItemsTextChoosesNothing) {
         combo->setFocus();
         retype_text(combo, QString::fromUtf8(typed));
         QTest::keyClick(combo, Qt::Key_Tab);
-        ASSERT_TRUE(next->hasFocus());
+        EXPECT_TRUE(next->hasFocus());
         EXPECT_EQ(combo->currentText(), QString::fromUtf8(typed)) << "the typed text stays as typed";
     }
     EXPECT_EQ(chosen.count(), 0);

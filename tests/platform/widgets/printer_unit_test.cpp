@@ -77,25 +77,27 @@ TEST(PrinterUnit, TextsKeepToTheirBytesOnPaper) {
     for (const QString& font : fonts) {
         for (const Case& c : cases) {
             SCOPED_TRACE(font.toStdString() + " " + c.name);
-            const QString path = dir.filePath(QStringLiteral("line.pdf"));
-            PrinterUnit printer;
-            printer.set_pdf_output(path);
-            ASSERT_TRUE(printer.start_job());
-            printer.set_font(font, 10);
-            printer.print_text(c.x, 10, c.text);
-            ASSERT_TRUE(printer.end_job());
-            const double unit = (80 - 2 * 4) * kPointsPerMillimetre / 756;
-            const double left = 4 * kPointsPerMillimetre;
-            const double end = left + (c.x + 18 * c.bytes) * unit;
-            double x_min = 1e9, x_max = 0;
-            for (const PdfWord& w : pdf_words(path)) {
-                x_min = std::min(x_min, w.x_min);
-                x_max = std::max(x_max, w.x_max);
-            }
-            ASSERT_LT(x_min, x_max) << "something printed";
-            EXPECT_GE(x_min, left + c.x * unit - kTolerance);
-            EXPECT_LE(x_max, end + kTolerance);
-            EXPECT_GE(x_max, end - 18 * unit) << "the text is not squeezed together";
+            [&] {
+                const QString path = dir.filePath(QStringLiteral("line.pdf"));
+                PrinterUnit printer;
+                printer.set_pdf_output(path);
+                ASSERT_TRUE(printer.start_job());
+                printer.set_font(font, 10);
+                printer.print_text(c.x, 10, c.text);
+                ASSERT_TRUE(printer.end_job());
+                const double unit = (80 - 2 * 4) * kPointsPerMillimetre / 756;
+                const double left = 4 * kPointsPerMillimetre;
+                const double end = left + (c.x + 18 * c.bytes) * unit;
+                double x_min = 1e9, x_max = 0;
+                for (const PdfWord& w : pdf_words(path)) {
+                    x_min = std::min(x_min, w.x_min);
+                    x_max = std::max(x_max, w.x_max);
+                }
+                ASSERT_LT(x_min, x_max) << "something printed";
+                EXPECT_GE(x_min, left + c.x * unit - kTolerance);
+                EXPECT_LE(x_max, end + kTolerance);
+                EXPECT_GE(x_max, end - 18 * unit) << "the text is not squeezed together";
+            }();
         }
     }
 }
