@@ -211,9 +211,11 @@ std::string number_to_text(double value) { return significant_text(value, 13); }
 
 std::string single_to_text(float value) { return significant_text(static_cast<double>(value), 6); }
 
+bool fits_single_precision(double value) { return std::fabs(value) <= std::numeric_limits<float>::max(); }
+
 std::string total_to_text(double sum) {
     // Converting a double beyond the float range is undefined; such a sum has no text but 0.
-    if (!(std::fabs(sum) <= std::numeric_limits<float>::max()))
+    if (!fits_single_precision(sum))
         return single_to_text(std::numeric_limits<float>::infinity());
     return single_to_text(static_cast<float>(sum));
 }

@@ -31,6 +31,11 @@ std::string number_to_text(double value);
 // 10^6 for 10^13: 999999.7f -> "1e+06".
 std::string single_to_text(float value);
 
+// Whether a figure is a finite number within the range of single precision. Money, weights and
+// bags are single-precision figures: one beyond that range has no text of its own (it reads "0"),
+// so a bill or sale that holds one is refused rather than written.
+bool fits_single_precision(double value);
+
 // A total added up in double precision (so that it does not depend on the order of what was
 // added), written once as the single-precision text; a sum beyond single precision reads "0".
 std::string total_to_text(double sum);

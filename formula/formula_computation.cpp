@@ -1,8 +1,6 @@
 #include "formula/formula_computation.h"
 
 #include <array>
-#include <cmath>
-#include <limits>
 #include <optional>
 #include <vector>
 
@@ -31,9 +29,7 @@ std::string cell(int row, int column) {
 
 // A value the bill could not be right with: below zero, or no single-precision number (money,
 // weights and bags are single-precision figures; one beyond that range reads 0 in the totals).
-bool invalid(double value) {
-    return !(std::fabs(value) <= std::numeric_limits<float>::max()) || value < -kTolerance;
-}
+bool invalid(double value) { return !fits_single_precision(value) || value < -kTolerance; }
 
 bool any_invalid_amount(const FormulaOutcome& out) {
     const FormulaAmounts& a = out.amounts;

@@ -130,7 +130,8 @@ void BackOfficeCataloguePage::setup_catalogue_grid() {
         grid_->set_column_width(c, kColumns[c].width + (kColumns[c].plus_extra ? extra : 0));
     }
     grid_->set_column_kind(kWholeColumn, CellKind::DropDown);
-    grid_->set_column_kind(kCategoryColumn, CellKind::DropDown);
+    // A category typed into the list enters the catalogue as a new one; 整件销售 is 真 or 假 alone.
+    grid_->set_column_kind(kCategoryColumn, CellKind::EditableDropDown);
     grid_->set_column_kind(kCatalogueIdColumn, CellKind::ReadOnly);
     const CellRange header{0, 0, 0, kLastColumn};
     grid_->set_font_size(header, 20);

@@ -6,14 +6,17 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 
 #include "common/control_events.h"
+#include "common/notice_dialogs.h"
 #include "common/number_box.h"
 #include "common/program_state.h"
 #include "conventions/text_conventions.h"
 #include "common/window_database.h"
 #include "data/database_files.h"
+#include "formula/formula_computation.h"
 #include "platform/widgets/dialogs.h"
 #include "platform/system/program_folder.h"
 #include "platform/widgets/window_manager.h"
@@ -141,10 +144,31 @@ void QuantityDialog::ok_clicked() {
         price->setFocus();
         return;
     }
+    if (!no_quantity && !line_figures_fit()) {
+        show_notice(kInvalidResultNotice);
+        return;
+    }
     if (!no_quantity) {
         if (auto* sales = find_window<SalesWindow>()) sales->quantity_ok_clicked(*this);
     }
     close_window();
+}
+
+bool QuantityDialog::line_figures_fit() {
+    // The figures the line would carry, as the formula bill checks its lines: a price the box
+    // takes may have 40 digits, and an amount beyond single precision would read "0" in the
+    // totals and be charged so.
+    const ProgramState& s = state();
+    const QString& weight = s.entered.entered_weight;
+    const QString figures[] = {
+        weight,
+        box(QStringLiteral("编辑框_包装数"))->text(),
+        box(QStringLiteral("编辑框_金额"))->text(),
+        sale_line_amount(s.chosen.chosen_product_price, weight),
+        sale_line_amount(box(QStringLiteral("编辑框_销售单价"))->text(), weight),
+    };
+    return std::all_of(std::begin(figures), std::end(figures),
+                       [](const QString& figure) { return fits_single_precision(number_of(figure)); });
 }
 
 }  // namespace korvelin

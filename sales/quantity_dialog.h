@@ -29,6 +29,9 @@ private:
     void whole_package_clicked();
     void recompute_quantity();
     void ok_clicked();
+    // Whether the weight, packages, amount and the line's 应收 and 实收 are all single-precision
+    // figures.
+    bool line_figures_fit();
 
     DatabaseConnection 数据库连接1;
     RecordSet 记录集1;

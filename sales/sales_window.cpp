@@ -11,12 +11,14 @@
 #include "common/control_events.h"
 #include "conventions/date_texts.h"
 #include "common/home_window.h"
+#include "common/notice_dialogs.h"
 #include "common/program_state.h"
 #include "conventions/text_conventions.h"
 #include "common/window_database.h"
 #include "data/database_files.h"
 #include "formula/formula_bill_window.h"
 #include "formula/formula_charge.h"
+#include "formula/formula_computation.h"
 #include "formula/receipt_printing.h"
 #include "platform/widgets/dialogs.h"
 #include "platform/widgets/grid_widget.h"
@@ -51,13 +53,24 @@ const std::array<SaleColumn, kColumns> kSaleColumns = {{{"序号", 40},
                                                         {"库存)", 0},
                                                         {"销售单价)", 0}}};
 
+// The columns the totals row adds up: bags, weight, 应收 and 实收.
+constexpr int kSummedColumns[] = {3, 4, 6, 7};
+const QString kNoSum = QStringLiteral("——");
+
 double number_of(const QString& text) { return text_to_number(text.toStdString()); }
 QString text_of(double value) { return QString::fromStdString(number_to_text(value)); }
-QString rounded_amount(const QString& price, const QString& weight) {
-    return text_of(round_half_away(number_of(price) * number_of(weight), 0));
+
+bool sale_totals_fit(const GridWidget& grid) {
+    for (const int column : kSummedColumns)
+        if (!fits_single_precision(sum_sale_grid_column(grid, column))) return false;
+    return true;
 }
 
 }  // namespace
+
+QString sale_line_amount(const QString& price, const QString& weight) {
+    return text_of(round_half_away(number_of(price) * number_of(weight), 0));
+}
 
 double sum_sale_grid_column(const GridWidget& grid, int column) {
     // Rounding to single precision after every line made the total depend on the lines' order;
@@ -214,8 +227,8 @@ void SalesWindow::add_sale_line() {
         s.entered.entered_bag_count,
         s.entered.entered_weight,
         s.chosen.chosen_product_price,
-        rounded_amount(s.chosen.chosen_product_price, s.entered.entered_weight),
-        rounded_amount(s.entered.entered_sale_price, s.entered.entered_weight),
+        sale_line_amount(s.chosen.chosen_product_price, s.entered.entered_weight),
+        sale_line_amount(s.entered.entered_sale_price, s.entered.entered_weight),
         s.chosen.chosen_product_stock,
         s.entered.entered_sale_price,
     };
@@ -229,14 +242,17 @@ void SalesWindow::add_sale_line() {
 void SalesWindow::add_sales_totals_row() {
     GridWidget* g = grid();
     const int r = g->append_row();
-    auto sum = [g](int column) { return QString::fromStdString(total_to_text(sum_sale_grid_column(*g, column))); };
+    // A total beyond single precision has no text of its own (it would read "0", a sale of
+    // nothing): its cell says that there is no total, as "——" says it of the columns that have
+    // none, and 确定收费 refuses the sale.
+    auto sum = [g](int column) {
+        const double total = sum_sale_grid_column(*g, column);
+        return fits_single_precision(total) ? QString::fromStdString(total_to_text(total)) : kNoSum;
+    };
     g->set_text(r, 1, QStringLiteral("合计"));
-    g->set_text(r, 2, QStringLiteral("——"));
-    g->set_text(r, 3, sum(3));
-    g->set_text(r, 4, sum(4));
-    g->set_text(r, 5, QStringLiteral("——"));
-    g->set_text(r, 6, sum(6));
-    g->set_text(r, 7, sum(7));
+    g->set_text(r, 2, kNoSum);
+    g->set_text(r, 5, kNoSum);
+    for (const int column : kSummedColumns) g->set_text(r, column, sum(column));
     const CellRange totals{r, 1, r, 7};
     g->set_font_size(totals, 20);
     g->set_text_color(totals, kTotalsColour);
@@ -288,6 +304,10 @@ void SalesWindow::setup_sales_grid() {
 
 void SalesWindow::charge_direct_sale() {
     ProgramState& s = state();
+    if (!sale_totals_fit(*grid())) {
+        show_notice(kInvalidResultNotice);
+        return;
+    }
     if (message_box(kChargeQuestion, {}, MessageButtons::ok_cancel) != answer_ok) {
         s.entered.sale_charged = 0;
         return;
@@ -336,6 +356,11 @@ void SalesWindow::collect_sale_lines() {
 }
 
 void SalesWindow::print_receipt() {
+    // The receipt's 应收 and 实收 would read "0" for a sale that cannot be charged either.
+    if (!sale_totals_fit(*grid())) {
+        show_notice(kInvalidResultNotice);
+        return;
+    }
     if (prints_on_a4()) {
         print_a4_bill(*grid(), receipt_customer_for_direct_sale());
         return;

@@ -65,6 +65,9 @@ private:
     QString chosen_product_id_;
 };
 
+// A line's 应收 or 实收: the unit price times the weight, rounded to whole yuan, as text.
+QString sale_line_amount(const QString& price, const QString& weight);
+
 // The sum of a column over the line rows (1 .. row count - 2), added in double precision; the
 // totals row writes it with total_to_text.
 double sum_sale_grid_column(const GridWidget& grid, int column);

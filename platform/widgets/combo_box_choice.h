@@ -12,7 +12,8 @@
 //   - leaving the box chooses nothing.
 //
 // The drop-down list and the arrow keys choose as before. The form loader applies this to every
-// editable combo box of every form; a box made editable later needs it again:
+// editable combo box of every form; a box made editable later needs it again (not the grid's
+// editable drop-down cells, whose typed text is the new value: grid_edit_delegate.h):
 //
 //   combo->setEditable(true);
 //   choose_from_list_only(combo);

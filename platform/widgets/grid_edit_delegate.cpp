@@ -1,6 +1,7 @@
 #include "platform/widgets/grid_edit_delegate.h"
 
 #include <QComboBox>
+#include <QCompleter>
 
 #include "platform/widgets/grid_model.h"
 
@@ -9,14 +10,25 @@ namespace korvelin {
 GridEditDelegate::GridEditDelegate(const GridModel& model, QObject* parent)
     : QStyledItemDelegate(parent), model_(model) {}
 
-bool GridEditDelegate::is_drop_down(const QModelIndex& index) const {
-    return model_.effective_kind(model_.to_grid_row(index.row()), index.column()) == CellKind::DropDown;
+CellKind GridEditDelegate::kind_of(const QModelIndex& index) const {
+    return model_.effective_kind(model_.to_grid_row(index.row()), index.column());
 }
 
 QWidget* GridEditDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                                         const QModelIndex& index) const {
-    if (!is_drop_down(index)) return QStyledItemDelegate::createEditor(parent, option, index);
+    const CellKind kind = kind_of(index);
+    if (kind != CellKind::DropDown && kind != CellKind::EditableDropDown)
+        return QStyledItemDelegate::createEditor(parent, option, index);
     auto* combo = new QComboBox(parent);
+    if (kind == CellKind::EditableDropDown) {
+        // The typed text is the cell's new value: it is not added to the list, and no item that
+        // matches it only in letter case takes its place (Enter, Tab and leaving the cell all take
+        // the edit text). The forms' rule that Enter chooses only a listed item
+        // (combo_box_choice.h) is not for this box.
+        combo->setEditable(true);
+        combo->setInsertPolicy(QComboBox::NoInsert);
+        if (QCompleter* completer = combo->completer()) completer->setCaseSensitivity(Qt::CaseSensitive);
+    }
     combo->addItems(model_.choices(index.column()));
     // Choosing an item is the whole edit; waiting for the focus to leave would surprise the user.
     auto* self = const_cast<GridEditDelegate*>(this);
@@ -46,6 +58,8 @@ void GridEditDelegate::setEditorData(QWidget* editor, const QModelIndex& index) 
 
 void GridEditDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
     if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+        // An editable list left empty (or blank) chooses nothing: the cell keeps its text.
+        if (combo->isEditable() && combo->currentText().trimmed().isEmpty()) return;
         model->setData(index, combo->currentText(), Qt::EditRole);
         return;
     }

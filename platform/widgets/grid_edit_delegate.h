@@ -1,8 +1,10 @@
 #pragma once
-// The in-place editors of a GridWidget: a drop-down list for drop-down cells, a line edit for
-// every other editable cell.
+// The in-place editors of a GridWidget: a drop-down list for drop-down cells (one that also takes
+// a typed text for editable drop-down cells), a line edit for every other editable cell.
 
 #include <QStyledItemDelegate>
+
+#include "platform/widgets/grid_style.h"
 
 namespace korvelin {
 
@@ -18,7 +20,7 @@ public:
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
 
 private:
-    bool is_drop_down(const QModelIndex& index) const;
+    CellKind kind_of(const QModelIndex& index) const;
     const GridModel& model_;
 };
 

@@ -14,8 +14,9 @@
 namespace korvelin {
 
 // How a cell is edited. Default follows the cell's column (plain text unless the column was
-// made a drop-down column).
-enum class CellKind : std::uint8_t { Default, Text, DropDown, ReadOnly };
+// made a drop-down column). DropDown offers its list alone; EditableDropDown offers the list and
+// also takes a text typed into it (an empty one leaves the cell as it was).
+enum class CellKind : std::uint8_t { Default, Text, DropDown, ReadOnly, EditableDropDown };
 
 // Every member at its default value means "as the grid draws it".
 struct CellStyle {

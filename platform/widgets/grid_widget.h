@@ -27,6 +27,7 @@
 //   grid->set_text_color(CellRange{r, 1, r, 7}, QColor(255, 0, 0));
 //   grid->set_span(r, 0, 1, 8);                      // merge cells (r,0) .. (r,7)
 //   grid->set_column_kind(10, korvelin::CellKind::DropDown);   // shared choices unless own list
+//   grid->set_column_kind(2, korvelin::CellKind::EditableDropDown);   // the list, or a typed text
 //   QObject::connect(grid, &korvelin::GridWidget::title_clicked, window,
 //                    [](int row, int column) { /* sort by column */ });
 //   QObject::connect(grid, &korvelin::GridWidget::cell_edit_committed, window,

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,19 @@ TEST(SingleToText, SixSignificantDigits) {
     EXPECT_EQ(single_to_text(21.43333f), "21.4333");
     EXPECT_EQ(single_to_text(1234567.0f), "1.23457e+06");
     EXPECT_EQ(single_to_text(0.0f), "0");
+}
+
+TEST(SinglePrecision, FiguresFitUpToTheLargestFiniteSingle) {
+    const double largest = std::numeric_limits<float>::max();
+    const struct { const char* what; double value; bool fits; } cases[] = {
+        {"zero", 0, true},           {"largest", largest, true},   {"largest below zero", -largest, true},
+        {"1e39", 1e39, false},       {"-1e39", -1e39, false},      {"infinite", INFINITY, false},
+        {"not a number", NAN, false}, {"a price", 3.5, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(fits_single_precision(c.value), c.fits);
+    }
 }
 
 // Rounding to the digit limit can carry into a new digit; the text must still keep the limit.

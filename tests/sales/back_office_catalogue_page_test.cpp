@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QHeaderView>
 #include <QLabel>
@@ -11,6 +14,7 @@
 
 #include "back_office_fixture.h"
 #include "sales/back_office_catalogue_page.h"
+#include "support/typing.h"
 #include "support/xlsx_contents.h"
 
 namespace korvelin::testing {
@@ -244,6 +248,68 @@ TEST_F(CataloguePageTest, ExportWritesColumnsUpToTheStock) {
     EXPECT_EQ(book.text("b1"), "产品名称");
     EXPECT_EQ(book.text("i5"), "14.5");
     EXPECT_EQ(book.cell("b2")->format, "@");
+}
+
+// The 产品类别 list takes a typed category as a new one, through the update of every cell; the
+// 整件销售 list offers 真 and 假 alone. All by keys on the grid's editor, as an administrator.
+TEST_F(CataloguePageTest, CategoryCellTakesANewCategoryWholePackageCellOnlyItsItems) {
+    show_catalogue();
+    GridWidget& grid = catalogue_grid();
+    const struct {
+        const char* what;
+        int column;
+        const char* field;
+        bool typed;         // else the item is chosen in the opened list
+        const char* text;   // typed, or the item to choose
+        Qt::Key finish;
+        const char* after;  // the cell and the stored field afterwards
+    } cases[] = {
+        {"new category, Enter", 2, "类别", true, "有机肥", Qt::Key_Return, "有机肥"},
+        {"new category, Tab", 2, "类别", true, "叶面肥", Qt::Key_Tab, "叶面肥"},
+        {"listed category", 2, "类别", false, "钾肥品种", Qt::Key_Return, "钾肥品种"},
+        {"emptied", 2, "类别", true, "", Qt::Key_Return, "钾肥品种"},
+        {"整件销售, text typed", 10, "zhengbzh", true, "是", Qt::Key_Return, "真"},
+        {"整件销售, listed item", 10, "zhengbzh", false, "假", Qt::Key_Return, "假"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        dialogs.clear_records();
+        notices.clear();
+        const int row = row_of(QStringLiteral("尿素"));
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+        grid.setFocus();
+        grid.set_current_cell(row, c.column);
+        QTest::keyClick(&grid, Qt::Key_F2);
+        auto* editor = qobject_cast<QComboBox*>(QApplication::focusWidget());
+        EXPECT_NE(editor, nullptr);
+        if (!editor) continue;
+        if (c.typed) {
+            if (editor->isEditable()) {
+                QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClick(editor, Qt::Key_Backspace);
+            }
+            type_text(editor, QString::fromUtf8(c.text));
+            QTest::keyClick(editor, c.finish);
+        } else {
+            QTest::keyClick(editor, Qt::Key_Down, Qt::AltModifier);
+            auto* list = qobject_cast<QAbstractItemView*>(QApplication::focusWidget());
+            EXPECT_NE(list, nullptr);
+            for (int presses = 0; list && presses < 10 && list->currentIndex().data().toString() != c.text; ++presses)
+                QTest::keyClick(list, Qt::Key_Down);
+            QTest::keyClick(QApplication::focusWidget(), c.finish);
+        }
+        QCoreApplication::processEvents();  // the editor commits Enter once it has seen the key
+        EXPECT_EQ(grid.text(row, c.column), QString::fromUtf8(c.after));
+        EXPECT_EQ(stored(QString::fromUtf8(c.field), QStringLiteral("尿素")), QString::fromUtf8(c.after));
+        EXPECT_TRUE(dialogs.message_texts().isEmpty()) << dialogs.last_text().toStdString();
+        EXPECT_TRUE(notices.isEmpty());
+        // Tab has moved on into the next cell's editor: leave it unchanged.
+        if (QWidget* next = QApplication::focusWidget(); next && next != &grid) {
+            QTest::keyClick(next, Qt::Key_Escape);
+            QCoreApplication::processEvents();
+        }
+    }
 }
 
 }  // namespace

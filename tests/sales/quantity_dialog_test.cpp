@@ -1,5 +1,8 @@
 // The quantity dialog's arithmetic on every keystroke, the stock test and the whole-package box.
 
+#include <string>
+
+#include "common/notice_dialogs.h"
 #include "support/comma_decimal_locale.h"
 
 #include "sales_fixture.h"
@@ -177,6 +180,56 @@ TEST_F(QuantityDialogTest, EmptySalePriceKeepsTheDialogOpenButAPriceOfZeroSells)
     ASSERT_EQ(grid().row_count(), 3);
     EXPECT_EQ(grid().text(1, 7), QStringLiteral("0"));
     EXPECT_EQ(grid().text(1, 9), QStringLiteral("0"));
+}
+
+TEST_F(QuantityDialogTest, FiguresBeyondSinglePrecisionAddNoLineButTheNotice) {
+    // Single precision ends near 3.4e38; the catalogue's numbers are single-precision figures.
+    const std::string beyond(40, '9');                      // 1e40
+    const std::string within = "1" + std::string(38, '0');  // 1e38
+    const struct {
+        const char* what;
+        const char* catalogue_price;
+        const char* package;
+        const char* stock;
+        std::string quantity, sale_price;
+        bool added;
+    } cases[] = {
+        {"sale price of 40 digits: 实收 and the amount", "3.5", "1", "10", "1", beyond, false},
+        {"catalogue price times the weight: 应收", "3e38", "1", "10", "2", "3", false},
+        {"weight", "0", "1e10", "1e30", beyond, "0", false},
+        {"sale price of 39 digits fits", "3.5", "1", "10", "1", within, true},
+    };
+    QStringList notices;
+    const int listener = WindowManager::instance().add_open_listener([&notices](Window& w) {
+        if (!qobject_cast<NoticeDialog*>(&w)) return;
+        notices << state().notice.notice_text;
+        w.close_window();
+    });
+    open_sales();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        notices.clear();
+        dialogs.clear_records();
+        EXPECT_TRUE(db.execute("update 肥料 set Price=?, bzh=?, kucun=? where 名称='小包肥'",
+                               {c.catalogue_price, c.package, c.stock}));
+        grid().set_row_count(1);
+        bool stayed_open = false;
+        with_dialog(QStringLiteral("小包肥"), [&](QuantityDialog& d) {
+            QLineEdit* price = d.box(QStringLiteral("编辑框_销售单价"));
+            QTest::keyClicks(d.box(QStringLiteral("编辑框_数量")), QString::fromStdString(c.quantity));
+            QTest::keyClick(price, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(price, QString::fromStdString(c.sale_price));
+            QTest::mouseClick(d.control<QPushButton>(QStringLiteral("按钮_添加")), Qt::LeftButton);
+            stayed_open = !d.is_closing();
+            if (stayed_open) QTest::mouseClick(d.control<QPushButton>(QStringLiteral("按钮_返回")), Qt::LeftButton);
+        });
+        EXPECT_EQ(notices, c.added ? QStringList() : QStringList{"  计算结果无效，请检查输入的数据"});
+        // Refused, the dialog stays with what was typed.
+        EXPECT_EQ(stayed_open, !c.added);
+        EXPECT_EQ(grid().row_count(), c.added ? 3 : 1);
+        EXPECT_TRUE(dialogs.message_texts().isEmpty()) << dialogs.last_text().toStdString();
+    }
+    WindowManager::instance().remove_open_listener(listener);
 }
 
 }  // namespace

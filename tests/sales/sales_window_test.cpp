@@ -3,6 +3,7 @@
 
 #include <QComboBox>
 
+#include "common/notice_dialogs.h"
 #include "conventions/text_conventions.h"
 
 #include "sales_fixture.h"
@@ -142,6 +143,60 @@ TEST_F(SalesWindowTest, DeleteLeavesAChargedSaleAsChargedAndTheNextLineStartsAne
     press(QStringLiteral("删除"));
     ASSERT_EQ(grid().row_count(), 3);
     EXPECT_EQ(grid().text(1, 3), QStringLiteral("2"));
+}
+
+TEST_F(SalesWindowTest, TotalsBeyondSinglePrecisionReadNoTotalAndAreNeitherChargedNorPrinted) {
+    // Two lines of 小包肥, each within single precision (which ends near 3.4e38), add up beyond it.
+    // The printer setting is the thermal printer.
+    const QString big = QStringLiteral("2") + QString(38, QLatin1Char('0'));  // 2e38
+    const struct {
+        const char* what;
+        const char* catalogue_price;
+        const char* package;
+        const char* stock;
+        QString quantity, price;
+        QStringList totals;  // columns 3, 4, 6 and 7 of the totals row
+    } cases[] = {
+        {"实收", "3.5", "1", "10", QStringLiteral("1"), big, {"2", "2", "8", "——"}},
+        {"weight", "0", "1e10", "1e30", big, QStringLiteral("0"), {"4e+28", "——", "0", "0"}},
+    };
+    QStringList notices;
+    const int listener = WindowManager::instance().add_open_listener([&notices](Window& w) {
+        if (!qobject_cast<NoticeDialog*>(&w)) return;
+        notices << state().notice.notice_text;
+        w.close_window();
+    });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        notices.clear();
+        dialogs.clear_records();
+        EXPECT_TRUE(db.execute("update 肥料 set Price=?, bzh=?, kucun=? where 名称='小包肥'",
+                               {c.catalogue_price, c.package, c.stock}));
+        const QString stock_before = stock_of(QStringLiteral("小包肥"));
+        open_sales();
+        add_line(QStringLiteral("小包肥"), c.quantity, c.price);
+        add_line(QStringLiteral("小包肥"), c.quantity, c.price);
+        EXPECT_EQ(grid().row_count(), 4);
+        const int t = grid().row_count() - 1;
+        EXPECT_EQ(QStringList({grid().text(t, 3), grid().text(t, 4), grid().text(t, 6), grid().text(t, 7)}),
+                  c.totals);
+        // Refused before the question: nothing asked, nothing written, the sale still open.
+        press(QStringLiteral("按钮3"));
+        EXPECT_EQ(notices, QStringList{"  计算结果无效，请检查输入的数据"});
+        EXPECT_TRUE(dialogs.message_texts().isEmpty()) << dialogs.last_text().toStdString();
+        EXPECT_EQ(movement_rows(), 0);
+        EXPECT_EQ(stock_of(QStringLiteral("小包肥")), stock_before);
+        EXPECT_TRUE(sales->control<QPushButton>(QStringLiteral("按钮3"))->isEnabled());
+        EXPECT_EQ(state().entered.sale_charged, 0);
+        // Nor printed: the receipt's totals would read "0".
+        notices.clear();
+        press(QStringLiteral("按钮2"));
+        EXPECT_EQ(notices, QStringList{"  计算结果无效，请检查输入的数据"});
+        EXPECT_TRUE(dialogs.message_texts().isEmpty()) << dialogs.last_text().toStdString();
+        WindowManager::instance().close_all_windows_now();
+        settle();
+    }
+    WindowManager::instance().remove_open_listener(listener);
 }
 
 TEST(SaleGridTotals, SumDoesNotDependOnTheOrderOfTheLines) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QHeaderView>
@@ -8,6 +9,7 @@
 #include <QTest>
 
 #include "platform/widgets/grid_widget.h"
+#include "support/typing.h"
 
 namespace korvelin {
 namespace {
@@ -304,6 +306,77 @@ TEST_F(GridFixture, DropDownColumnsUseTheirOwnListElseTheSharedOne) {
     ASSERT_EQ(committed.count(), 1);
     EXPECT_EQ(committed[0][3].toString(), QStringLiteral("假"));
     EXPECT_EQ(grid.text(1, 3), QStringLiteral("假"));
+}
+
+// The editable list of column 2 takes a typed text; the closed list of column 3 only its items.
+// Everything through the keys, on the editor that has the focus.
+TEST_F(GridFixture, EditableDropDownTakesATypedTextClosedOneOnlyItsItems) {
+    grid.set_column_kind(2, CellKind::EditableDropDown);
+    grid.set_column_choices(2, {QStringLiteral("复合肥"), QStringLiteral("尿素")});
+    grid.set_column_kind(3, CellKind::DropDown);
+    grid.set_column_choices(3, {QStringLiteral("真"), QStringLiteral("假")});
+    grid.set_editable(true);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    constexpr int kTyped = -1;  // list_steps of a case that types instead of choosing
+    const struct {
+        const char* what;
+        int column;
+        const char* typed;
+        Qt::Key finish;
+        int list_steps;  // with the list open (Alt+Down): Down presses before Enter
+        const char* after;
+    } cases[] = {
+        {"new text, Enter", 2, "有机肥", Qt::Key_Return, kTyped, "有机肥"},
+        {"new text, Tab", 2, "微量元素", Qt::Key_Tab, kTyped, "微量元素"},
+        {"emptied, Enter", 2, "", Qt::Key_Return, kTyped, "1-2"},
+        {"blanks, Tab", 2, "  ", Qt::Key_Tab, kTyped, "1-2"},
+        // The list holds the cell's own text first, then the choices.
+        {"listed item by the arrow keys", 2, "", Qt::Key_Return, 2, "尿素"},
+        {"closed list, text typed", 3, "有机肥", Qt::Key_Return, kTyped, "1-3"},
+        {"closed list, item by the arrow keys", 3, "", Qt::Key_Return, 2, "假"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString before = QStringLiteral("1-%1").arg(c.column);
+        grid.set_text(1, c.column, before);
+        QSignalSpy committed(&grid, &GridWidget::cell_edit_committed);
+        // A closed drop-down list leaves no window active.
+        grid.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&grid));
+        grid.setFocus();
+        grid.set_current_cell(1, c.column);
+        QTest::keyClick(&grid, Qt::Key_F2);
+        QWidget* editor = QApplication::focusWidget();
+        EXPECT_NE(qobject_cast<QComboBox*>(editor), nullptr);
+        if (!editor) continue;
+        if (c.list_steps == kTyped) {
+            if (qobject_cast<QComboBox*>(editor)->isEditable()) {
+                QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClick(editor, Qt::Key_Backspace);
+            }
+            testing::type_text(editor, QString::fromUtf8(c.typed));
+            QTest::keyClick(editor, c.finish);
+        } else {
+            QTest::keyClick(editor, Qt::Key_Down, Qt::AltModifier);
+            QWidget* list = QApplication::focusWidget();
+            for (int i = 0; i < c.list_steps; ++i) QTest::keyClick(list, Qt::Key_Down);
+            QTest::keyClick(list, c.finish);
+        }
+        QCoreApplication::processEvents();  // the editor commits Enter once it has seen the key
+        EXPECT_EQ(grid.text(1, c.column), QString::fromUtf8(c.after));
+        EXPECT_EQ(committed.count(), 1);
+        if (committed.count() == 1) {
+            EXPECT_EQ(committed[0][2].toString(), before);
+            EXPECT_EQ(committed[0][3].toString(), QString::fromUtf8(c.after));
+        }
+        EXPECT_EQ(grid.choices(2), QStringList({"复合肥", "尿素"}));  // a typed text joins no list
+        // Tab has moved on into the next cell's editor: leave it unchanged.
+        if (QWidget* next = QApplication::focusWidget(); next && next != &grid) {
+            QTest::keyClick(next, Qt::Key_Escape);
+            QCoreApplication::processEvents();
+        }
+    }
 }
 
 TEST_F(GridFixture, RightButtonReportsTheCell) {
