@@ -40,8 +40,7 @@ private:
     void clear_backup_combo();
     void fill_backup_combo();
     void restore_database();
-    // False when the backup was not put in place; `reason` then says why where the operator can
-    // act on it (the database is in use by another program), and is empty otherwise.
+    // False when the backup was not put in place; `reason` then says why, in the operator's words.
     bool replace_database(const QString& backup, QString& reason);
 };
 

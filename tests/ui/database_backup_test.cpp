@@ -46,7 +46,7 @@ TEST_F(DatabaseBackupTest, NobodyLoggedInOrAFailedCopyIsNeverReportedAsSuccess) 
     state().session.current_operator = QStringLiteral("张三");
     write_file(folder.sales_database(), QByteArray(4096, 'x'));  // the database is damaged
     backup_database();
-    EXPECT_EQ(dialogs.last_text(), "数据库备份失败");
+    EXPECT_EQ(dialogs.last_text(), "数据库备份失败：数据库文件不是本程序的数据库，或已损坏");
     EXPECT_TRUE(QDir(backup_folder()).entryList(QDir::Files).isEmpty());
 }
 
@@ -102,12 +102,21 @@ TEST_F(RestoreWindowTest, BadBackupsAreRefusedAndTheDatabaseStaysByteIdentical) 
         ASSERT_TRUE(other.execute(QStringLiteral("create table 别的 (x TEXT)")));
     }
     const QByteArray before = file_digest(folder.sales_database());
-    for (const char* name : {"2024-1-1.mdb", "2024-1-2.mdb", "2024-1-3.mdb", "2024-1-4.mdb"}) {
-        SCOPED_TRACE(name);
+    const struct {
+        const char* name;
+        const char* message;
+    } cases[] = {
+        {"2024-1-1.mdb", "数据库恢复失败：备份文件是空的"},
+        {"2024-1-2.mdb", "数据库恢复失败：备份文件不是本程序的数据库，或已损坏"},
+        {"2024-1-3.mdb", "数据库恢复失败：备份文件不是本程序的数据库，或已损坏"},
+        {"2024-1-4.mdb", "数据库恢复失败：备份文件中没有表“肥料”"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         dialogs.clear_records();
         exit_codes.clear();
-        restore(QString::fromUtf8(name), answer_ok);
-        EXPECT_EQ(dialogs.message_texts().value(1), "数据库恢复失败");
+        restore(QString::fromUtf8(c.name), answer_ok);
+        EXPECT_EQ(dialogs.message_texts().value(1), QString::fromUtf8(c.message));
         EXPECT_EQ(dialogs.last_text(), "数据库已准备完毕，请重新打开软件操作！");
         EXPECT_EQ(file_digest(folder.sales_database()), before);
         EXPECT_EQ(exit_codes, std::vector<int>{0});
