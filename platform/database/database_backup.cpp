@@ -40,6 +40,38 @@ QString engine_failure(sqlite3* db) {
     return engine_failure(sqlite3_extended_errcode(db), sqlite3_errmsg(db));
 }
 
+// Runs a statement that answers with at most one text (a pragma); `rc` gets the engine's result.
+QString one_text(sqlite3* db, const char* sql, int& rc) {
+    sqlite3_stmt* statement = nullptr;
+    QString text;
+    rc = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(statement);
+        if (rc == SQLITE_ROW)
+            text = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+        if (rc == SQLITE_ROW || rc == SQLITE_DONE) rc = SQLITE_OK;
+    }
+    sqlite3_finalize(statement);
+    return text;
+}
+
+int run(sqlite3* db, const char* sql) {
+    int rc = SQLITE_OK;
+    one_text(db, sql, rc);
+    return rc;
+}
+
+// Takes a file in write-ahead-log mode back to a rollback journal: the log is checkpointed into
+// the file and removed. The engine does that only while no other connection has the file open
+// (busy otherwise).
+int leave_wal_mode(sqlite3* db) {
+    int rc = SQLITE_OK;
+    if (one_text(db, "pragma journal_mode", rc) != u"wal" || rc != SQLITE_OK) return rc;
+    const QString mode = one_text(db, "pragma journal_mode=delete", rc);
+    if (rc == SQLITE_OK && mode == u"wal") rc = SQLITE_BUSY;
+    return rc;
+}
+
 // Copies every page of `from` into `to`, both open and keyed with the same key. `busy` tells
 // that another connection held either file for longer than the wait.
 bool copy_pages(sqlite3* from, sqlite3* to, QString& error, bool* busy = nullptr) {
@@ -161,6 +193,12 @@ bool back_up_from(sqlite3* from, const QString& password, const QString& target,
     if (!create_empty_file(partial, error)) return false;
     sqlite3* to = open_keyed(partial, password, error);
     bool ok = to && copy_pages(from, to, error, busy);
+    // The copy takes the original's first page, which names the journal the original used.
+    if (ok) {
+        const int rc = leave_wal_mode(to);
+        ok = rc == SQLITE_OK;
+        if (!ok) error = engine_failure(rc, sqlite3_errstr(rc));
+    }
     if (to) sqlite3_close(to);
     if (ok) {
         DatabaseConnection copy;
@@ -170,6 +208,32 @@ bool back_up_from(sqlite3* from, const QString& password, const QString& target,
     ok = ok && rename_over(partial, target, error);
     if (!ok) QFile::remove(partial);
     return ok;
+}
+
+// Takes the file of `db` for this connection alone until it closes (see restore_database).
+bool take_alone(sqlite3* db, QString& error, bool* busy) {
+    int rc = SQLITE_OK;
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        rc = leave_wal_mode(db);
+        if (rc == SQLITE_OK) rc = run(db, "begin exclusive");
+        if (rc == SQLITE_OK) {
+            // Another program may have turned its log on again since: then it has the file open.
+            const QString mode = one_text(db, "pragma journal_mode", rc);
+            if (rc == SQLITE_OK && mode == u"wal") rc = SQLITE_BUSY;
+            // From here on the connection keeps its lock until it closes.
+            if (rc == SQLITE_OK) rc = run(db, "pragma locking_mode=exclusive");
+            if (rc == SQLITE_OK) rc = run(db, "commit");
+            if (rc == SQLITE_OK) return true;
+            run(db, "rollback");
+        }
+        if (!is_database_busy(rc) || waited.elapsed() >= kBusyWaitMs) break;
+        QThread::msleep(kBusyPauseMs);
+    }
+    if (busy) *busy = is_database_busy(rc);
+    error = engine_failure(rc, sqlite3_errstr(rc));
+    return false;
 }
 
 }  // namespace
@@ -207,8 +271,15 @@ bool restore_database(const QString& backup, const QString& live, const QString&
     if (!open_existing(from, backup, password, QStringLiteral("备份文件"), error, nullptr)) return false;
     const QString what = QStringLiteral("数据库文件");
     if (!open_existing(to, live, password, what, error, busy)) return false;
+    if (!take_alone(to.handle(), error, busy)) return false;
     if (!back_up_from(to.handle(), password, keep_as, error, busy)) return false;
     if (!copy_pages(from.handle(), to.handle(), error, busy)) return false;
+    // The backup's first page names the journal its original used.
+    const int rc = leave_wal_mode(to.handle());
+    if (rc != SQLITE_OK) {
+        error = engine_failure(rc, sqlite3_errstr(rc));
+        return false;
+    }
     return quick_check(to.handle(), what, error);
 }
 

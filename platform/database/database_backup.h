@@ -11,7 +11,9 @@
 // back_up_database writes the copy under a temporary name beside the target (ending in
 // ".partial", so no list of "*.mdb" ever shows it), checks that it opens with the password and
 // passes the engine's quick check, and only then renames it over the target: an earlier file of
-// that name is replaced only by a verified copy, and a failure leaves no file behind.
+// that name is replaced only by a verified copy, and a failure leaves no file behind. A copy is
+// always a file with a rollback journal, whatever journal the original used, so it opens without
+// companion files.
 //
 // `error` is the operator's reason, in Chinese ("磁盘已满", "备份文件已损坏"); what the engine
 // said in its own words goes to the log only. Each sets `*busy` (when given) to whether it failed
@@ -33,8 +35,15 @@ bool check_database_file(const QString& file, const QString& password,
                          bool* busy = nullptr);
 
 // Replaces the contents of `live` by those of `backup` in one write of the engine, after a
-// verified copy of the current contents has been kept as `keep_as` (on a busy file it retries
-// for a while, then gives up with the live file untouched).
+// verified copy of the current contents has been kept as `keep_as`.
+//
+// Before anything is written, `live` is taken for this restore alone and held until it is done,
+// so nothing written by others between the kept copy and the restore can be lost. A file in
+// write-ahead-log mode (or with such a log beside it) is first checkpointed and taken back to a
+// rollback journal: the engine allows that only while no other connection has the file open,
+// and a reader of another program keeps its view of the file no longer than that. A file another
+// connection holds is tried again for a while; then the restore gives up with `*busy` set,
+// nothing written and nothing kept. The restored file uses a rollback journal.
 bool restore_database(const QString& backup, const QString& live, const QString& password,
                       const QString& keep_as, QString& error, bool* busy = nullptr);
 
