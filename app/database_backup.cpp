@@ -43,7 +43,7 @@ void backup_database() {
     QString error;
     if (!back_up_database(sales_database_path(), kDatabasePassword, target, error)) {
         qWarning() << "backup failed:" << error;
-        tell(QStringLiteral("数据库备份失败"));
+        tell(QStringLiteral("数据库备份失败：") + error);
         return;
     }
     tell(replacing ? QStringLiteral("数据库覆盖成功") : QStringLiteral("数据库备份成功"));

@@ -16,6 +16,7 @@
 #include "data/database_files.h"
 #include "platform/database/database_backup.h"
 #include "platform/database/database_errors.h"
+#include "platform/system/system_errors.h"
 #include "platform/widgets/dialogs.h"
 #include "platform/widgets/window_manager.h"
 
@@ -104,11 +105,9 @@ void RestoreWindow::restore_database() {
                                    kTitle, MessageButtons::ok_cancel, MessageIcon::question);
     if (answer == answer_ok) {
         if (owner_closer()) owner_closer()();
-        QString reason;
+        QString reason = QStringLiteral("没有可恢复的备份文件");
         const bool restored = !name.isEmpty() && replace_database(backup_folder() + name, reason);
-        message_box(restored ? QStringLiteral("数据库恢复成功")
-                             : QStringLiteral("数据库恢复失败") + (reason.isEmpty() ? QString() : u'：' + reason),
-                    kTitle);
+        message_box(restored ? QStringLiteral("数据库恢复成功") : QStringLiteral("数据库恢复失败：") + reason, kTitle);
     }
     message_box(QStringLiteral("数据库已准备完毕，请重新打开软件操作！"), kTitle);
     WindowManager::instance().end_program();
@@ -116,8 +115,8 @@ void RestoreWindow::restore_database() {
 
 bool RestoreWindow::replace_database(const QString& backup, QString& reason) {
     QString error;
-    if (!check_database_file(backup, kDatabasePassword, kBusinessTables, error)) {
-        qWarning() << "restore refused:" << backup << error;
+    if (!check_database_file(backup, kDatabasePassword, kBusinessTables, QStringLiteral("备份文件"), reason)) {
+        qWarning() << "restore refused:" << backup << reason;
         return false;
     }
     const QString live = sales_database_path();
@@ -130,7 +129,7 @@ bool RestoreWindow::replace_database(const QString& backup, QString& reason) {
     QElapsedTimer waited;
     waited.start();
     for (;;) {
-        live_usable = check_database_file(live, kDatabasePassword, {}, error, &busy);
+        live_usable = check_database_file(live, kDatabasePassword, {}, QStringLiteral("数据库文件"), error, &busy);
         if (!busy || waited.elapsed() >= kInUseWaitMs) break;
         QThread::msleep(kInUseRetryMs);
     }
@@ -140,30 +139,26 @@ bool RestoreWindow::replace_database(const QString& backup, QString& reason) {
         return false;
     }
     if (live_usable) {
-        if (!back_up_database(live, kDatabasePassword, kept, error, &busy)) {
-            qWarning() << "restore refused, the current database could not be kept:" << error;
-            if (busy) reason = database_in_use_text();
-            return false;
-        }
-        if (!korvelin::restore_database(backup, live, kDatabasePassword, error, &busy)) {
-            qWarning() << "restore failed:" << error;
-            if (busy) {
-                // Nothing was written into the database: the copy kept of it is not needed.
-                QFile::remove(kept);
-                reason = database_in_use_text();
-            }
+        if (!korvelin::restore_database(backup, live, kDatabasePassword, kept, reason, &busy)) {
+            qWarning() << "restore failed:" << reason;
+            // Nothing was written into the database: the copy kept of it is not needed.
+            if (busy) QFile::remove(kept);
             return false;
         }
         return true;
     }
     // The database in use is missing or damaged (the usual reason to restore): its bytes are
     // kept as they are, and a verified copy of the backup is renamed into its place.
-    if (QFile::exists(live) && !QFile::copy(live, kept)) {
-        qWarning() << "restore refused, the current database could not be kept";
-        return false;
+    if (QFile::exists(live)) {
+        QFile current(live);
+        if (!current.copy(kept)) {
+            qWarning() << "restore refused, the current database could not be kept:" << current.errorString();
+            reason = QStringLiteral("当前的数据库无法另存（%1）").arg(file_error_text(current));
+            return false;
+        }
     }
-    if (!back_up_database(backup, kDatabasePassword, live, error)) {
-        qWarning() << "restore failed:" << error;
+    if (!back_up_database(backup, kDatabasePassword, live, reason)) {
+        qWarning() << "restore failed:" << reason;
         return false;
     }
     return true;

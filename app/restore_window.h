@@ -3,8 +3,9 @@
 // database, then the program ends so that every window opens the restored file anew. The chosen
 // backup is checked before anything is touched, the current database is kept beside itself
 // first, and the restore is one write of the database engine, so a failed restore leaves the
-// current database as it was. A database another program is using is never replaced: after a
-// short wait the restore fails and says so.
+// current database as it was. A database another program is using is never replaced, even one
+// that program has only open for reading in write-ahead-log mode: after a short wait the restore
+// fails and says so.
 
 #include <QString>
 #include <QStringList>
@@ -40,8 +41,7 @@ private:
     void clear_backup_combo();
     void fill_backup_combo();
     void restore_database();
-    // False when the backup was not put in place; `reason` then says why where the operator can
-    // act on it (the database is in use by another program), and is empty otherwise.
+    // False when the backup was not put in place; `reason` then says why, in the operator's words.
     bool replace_database(const QString& backup, QString& reason);
 };
 

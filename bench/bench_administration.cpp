@@ -1,9 +1,9 @@
 // The administration's heavy actions: a farmers' spreadsheet read into the import preview, the
-// preview stored in nhzl, and a backup of the sales database.
+// preview stored in nhzl, a backup of the sales database and a restore over it.
 //
 // CI runs each once on small data. The figures the shop cares about:
 //   KORVELIN_BENCH_SOIL_ROWS=10000 build/bench/bench_administration   (preview <= 2 s, import <= 1 s)
-//   KORVELIN_BENCH_BACKUP_MB=100 build/bench/bench_administration --benchmark_filter=Backup
+//   KORVELIN_BENCH_BACKUP_MB=100 build/bench/bench_administration --benchmark_filter='Backup|Restore'
 #include <benchmark/benchmark.h>
 
 #include <QFile>
@@ -74,13 +74,12 @@ void BM_ImportPreview_StoreInDatabase(benchmark::State& st) {
 }
 BENCHMARK(BM_ImportPreview_StoreInDatabase)->Unit(benchmark::kMillisecond);
 
-void BM_Backup(benchmark::State& st) {
-    testing::TempProgramFolder folder;
+// A sales database grown with rows of incompressible bytes, 64 KiB each, to
+// KORVELIN_BENCH_BACKUP_MB megabytes.
+bool grow_sales_database(const testing::TempProgramFolder& folder) {
     DatabaseConnection conn;
-    if (!folder.ok() || !conn.connect(folder.sales_database(), kDatabasePassword))
-        return st.SkipWithError("no database");
+    if (!folder.ok() || !conn.connect(folder.sales_database(), kDatabasePassword)) return false;
     const int megabytes = bench::size_from_env("KORVELIN_BENCH_BACKUP_MB", 1);
-    // Grown with rows of incompressible bytes, 64 KiB each.
     conn.execute(QStringLiteral("create table ballast (b BLOB)"));
     conn.begin_transaction();
     QByteArray chunk(65536, '\0');
@@ -92,8 +91,12 @@ void BM_Backup(benchmark::State& st) {
         }
         conn.execute(QStringLiteral("insert into ballast values (?)"), {chunk});
     }
-    conn.commit_transaction();
-    conn.disconnect();
+    return conn.commit_transaction();
+}
+
+void BM_Backup(benchmark::State& st) {
+    testing::TempProgramFolder folder;
+    if (!grow_sales_database(folder)) return st.SkipWithError("no database");
     const QString target = folder.path() + QStringLiteral("/backup.mdb");
     for (auto _ : st) {
         QString error;
@@ -103,6 +106,27 @@ void BM_Backup(benchmark::State& st) {
     st.counters["MB"] = double(QFile(target).size()) / (1024 * 1024);
 }
 BENCHMARK(BM_Backup)->Unit(benchmark::kMillisecond);
+
+// The whole restore: the database taken alone, a verified copy of it kept, the backup written
+// over it and checked.
+void BM_Restore(benchmark::State& st) {
+    testing::TempProgramFolder folder;
+    if (!grow_sales_database(folder)) return st.SkipWithError("no database");
+    const QString backup = folder.path() + QStringLiteral("/backup.mdb");
+    const QString kept = folder.path() + QStringLiteral("/kept.bak");
+    QString error;
+    if (!back_up_database(folder.sales_database(), kDatabasePassword, backup, error))
+        return st.SkipWithError(error.toUtf8().constData());
+    for (auto _ : st) {
+        if (!restore_database(backup, folder.sales_database(), kDatabasePassword, kept, error))
+            return st.SkipWithError(error.toUtf8().constData());
+        st.PauseTiming();
+        QFile::remove(kept);
+        st.ResumeTiming();
+    }
+    st.counters["MB"] = double(QFile(backup).size()) / (1024 * 1024);
+}
+BENCHMARK(BM_Restore)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

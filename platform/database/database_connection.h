@@ -80,6 +80,8 @@ public:
     // The last failure (of connect() or execute()) was another connection holding the file, not
     // a fault of the file: waiting may help.
     bool last_failure_busy() const;
+    // The engine's (extended) result code behind last_error(); 0 when the engine did not fail.
+    int last_error_code() const { return last_error_code_; }
 
     // Row id given to the last row inserted on this connection.
     long long last_insert_id() const;

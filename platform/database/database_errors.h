@@ -23,6 +23,11 @@ QString database_failure_text(int code, const QString& engine_message);
 // The reason for the last failure on `db` (null: the engine could not even allocate it).
 QString database_failure_text(sqlite3* db);
 
+// The reason for engine result `code` by its kind alone, never with the engine's own words: where
+// no kind fits, the result code stands for them. For failures no statement of the shop caused
+// (copying a whole file), where the engine's text would only be English for the operator.
+QString database_failure_kind_text(int code);
+
 // Whether `code` (primary or extended) says the file is held by another connection.
 bool is_database_busy(int code);
 

@@ -46,6 +46,27 @@ TEST(DatabaseErrors, EachKindOfEngineFailureHasItsChineseReason) {
     }
 }
 
+// Where no statement of the shop failed (a whole file copied), the operator reads the kind alone:
+// the engine's English has no place there, even when no kind fits.
+TEST(DatabaseErrors, KindTextNamesTheKindOrTheCodeNeverTheEnginesWords) {
+    const struct {
+        int code;
+        const char* expected;
+    } cases[] = {
+        {SQLITE_BUSY, "数据库正被其他程序使用"},
+        {SQLITE_FULL, "磁盘已满，数据库无法写入"},
+        {SQLITE_CORRUPT, "数据库文件已损坏"},
+        {SQLITE_IOERR_SHORT_READ, "读写数据库文件时出错"},
+        {SQLITE_ERROR, "数据库出错（错误码1）"},
+        {SQLITE_CONSTRAINT_UNIQUE, "数据库出错（错误码2067）"},
+        {SQLITE_MISUSE, "数据库出错（错误码21）"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        EXPECT_EQ(database_failure_kind_text(c.code), QString::fromUtf8(c.expected));
+    }
+}
+
 TEST(DatabaseErrors, ConnectionsAndRecordSetsSayWhyInChinese) {
     TempProgramFolder folder;
     ASSERT_TRUE(folder.ok());
