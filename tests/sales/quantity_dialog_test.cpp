@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "common/notice_dialogs.h"
 #include "support/comma_decimal_locale.h"
 
 #include "sales_fixture.h"
@@ -199,16 +198,11 @@ TEST_F(QuantityDialogTest, FiguresBeyondSinglePrecisionAddNoLineButTheNotice) {
         {"weight", "0", "1e10", "1e30", beyond, "0", false},
         {"sale price of 39 digits fits", "3.5", "1", "10", "1", within, true},
     };
-    QStringList notices;
-    const int listener = WindowManager::instance().add_open_listener([&notices](Window& w) {
-        if (!qobject_cast<NoticeDialog*>(&w)) return;
-        notices << state().notice.notice_text;
-        w.close_window();
-    });
+    NoticeRecorder notices;
     open_sales();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        notices.clear();
+        notices.texts.clear();
         dialogs.clear_records();
         EXPECT_TRUE(db.execute("update 肥料 set Price=?, bzh=?, kucun=? where 名称='小包肥'",
                                {c.catalogue_price, c.package, c.stock}));
@@ -223,13 +217,12 @@ TEST_F(QuantityDialogTest, FiguresBeyondSinglePrecisionAddNoLineButTheNotice) {
             stayed_open = !d.is_closing();
             if (stayed_open) QTest::mouseClick(d.control<QPushButton>(QStringLiteral("按钮_返回")), Qt::LeftButton);
         });
-        EXPECT_EQ(notices, c.added ? QStringList() : QStringList{"  计算结果无效，请检查输入的数据"});
+        EXPECT_EQ(notices.texts, c.added ? QStringList() : QStringList{"  计算结果无效，请检查输入的数据"});
         // Refused, the dialog stays with what was typed.
         EXPECT_EQ(stayed_open, !c.added);
         EXPECT_EQ(grid().row_count(), c.added ? 3 : 1);
         EXPECT_TRUE(dialogs.message_texts().isEmpty()) << dialogs.last_text().toStdString();
     }
-    WindowManager::instance().remove_open_listener(listener);
 }
 
 }  // namespace

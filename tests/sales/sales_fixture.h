@@ -16,6 +16,7 @@
 #include <optional>
 
 #include "conventions/date_texts.h"
+#include "common/notice_dialogs.h"
 #include "common/program_state.h"
 #include "data/database_files.h"
 #include "data/records.h"
@@ -30,6 +31,26 @@
 #include "support/temp_program_folder.h"
 
 namespace korvelin::testing {
+
+// The texts of the notices opened while it lives, each closed as the operator closes it.
+class NoticeRecorder {
+public:
+    NoticeRecorder() {
+        listener_ = WindowManager::instance().add_open_listener([this](Window& w) {
+            if (!qobject_cast<NoticeDialog*>(&w)) return;
+            texts << state().notice.notice_text;
+            w.close_window();
+        });
+    }
+    ~NoticeRecorder() { WindowManager::instance().remove_open_listener(listener_); }
+    NoticeRecorder(const NoticeRecorder&) = delete;
+    NoticeRecorder& operator=(const NoticeRecorder&) = delete;
+
+    QStringList texts;
+
+private:
+    int listener_ = 0;
+};
 
 class SalesTest : public ::testing::Test {
 protected:

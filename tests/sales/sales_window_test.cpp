@@ -3,7 +3,6 @@
 
 #include <QComboBox>
 
-#include "common/notice_dialogs.h"
 #include "conventions/text_conventions.h"
 
 #include "sales_fixture.h"
@@ -160,15 +159,10 @@ TEST_F(SalesWindowTest, TotalsBeyondSinglePrecisionReadNoTotalAndAreNeitherCharg
         {"实收", "3.5", "1", "10", QStringLiteral("1"), big, {"2", "2", "8", "——"}},
         {"weight", "0", "1e10", "1e30", big, QStringLiteral("0"), {"4e+28", "——", "0", "0"}},
     };
-    QStringList notices;
-    const int listener = WindowManager::instance().add_open_listener([&notices](Window& w) {
-        if (!qobject_cast<NoticeDialog*>(&w)) return;
-        notices << state().notice.notice_text;
-        w.close_window();
-    });
+    NoticeRecorder notices;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        notices.clear();
+        notices.texts.clear();
         dialogs.clear_records();
         EXPECT_TRUE(db.execute("update 肥料 set Price=?, bzh=?, kucun=? where 名称='小包肥'",
                                {c.catalogue_price, c.package, c.stock}));
@@ -182,21 +176,20 @@ TEST_F(SalesWindowTest, TotalsBeyondSinglePrecisionReadNoTotalAndAreNeitherCharg
                   c.totals);
         // Refused before the question: nothing asked, nothing written, the sale still open.
         press(QStringLiteral("按钮3"));
-        EXPECT_EQ(notices, QStringList{"  计算结果无效，请检查输入的数据"});
+        EXPECT_EQ(notices.texts, QStringList{"  计算结果无效，请检查输入的数据"});
         EXPECT_TRUE(dialogs.message_texts().isEmpty()) << dialogs.last_text().toStdString();
         EXPECT_EQ(movement_rows(), 0);
         EXPECT_EQ(stock_of(QStringLiteral("小包肥")), stock_before);
         EXPECT_TRUE(sales->control<QPushButton>(QStringLiteral("按钮3"))->isEnabled());
         EXPECT_EQ(state().entered.sale_charged, 0);
         // Nor printed: the receipt's totals would read "0".
-        notices.clear();
+        notices.texts.clear();
         press(QStringLiteral("按钮2"));
-        EXPECT_EQ(notices, QStringList{"  计算结果无效，请检查输入的数据"});
+        EXPECT_EQ(notices.texts, QStringList{"  计算结果无效，请检查输入的数据"});
         EXPECT_TRUE(dialogs.message_texts().isEmpty()) << dialogs.last_text().toStdString();
         WindowManager::instance().close_all_windows_now();
         settle();
     }
-    WindowManager::instance().remove_open_listener(listener);
 }
 
 TEST(SaleGridTotals, SumDoesNotDependOnTheOrderOfTheLines) {
