@@ -10,7 +10,8 @@
 //     number (the engine's own conversion);
 //   - an empty or blank-only text is stored as NULL and reads back empty;
 //   - any other text ("abc", "12abc", "1,5") fails the INSERT or UPDATE as a whole, with no
-//     effect, and the statement's error names the column.
+//     effect, and the statement's error names the column;
+//   - so does a number beyond single precision (1e39) in a SINGLE column.
 //
 // Number columns are those whose declared type is a number type (SINGLE, DOUBLE, INTEGER, ...;
 // not the row id), read from the file itself, so a file made by an older setup is checked too.

@@ -100,6 +100,11 @@ TEST_F(NumericColumnsTest, EveryPathStoresNumbersBlanksAsNullAndRefusesOtherText
         {"1,5", ""},
         {"12 5", ""},
         {"--1", ""},
+        // Near the largest single-precision number, and beyond it: that would read back as
+        // infinity, which every reader takes for 0.
+        {"3.4e38", "339999995214436424907732413799364296704.0000|real"},
+        {"1e39", ""},
+        {"-1e39", ""},
     };
     for (const auto& [path, write] : kStockWrites) {
         for (const auto& c : cases) {
