@@ -1,0 +1,45 @@
+#pragma once
+// Stands between a part's bytes and the XML parser and stops the bytes where the parser would
+// otherwise hold too much at once: the parser keeps a whole text, tag, comment or processing
+// instruction as one string (two bytes a character) before handing it on, so a part that is one
+// 150 MB text would cost 300 MB. A piece longer than kSpreadsheetXmlPieceLimit, and any document
+// type declaration (whose entity declarations the parser would keep too), end the bytes early;
+// the parser then sees a cut document and tripped() tells why.
+//
+//   XmlMarkupGuard guard(part);
+//   QXmlStreamReader reader(&guard);
+
+#include <QIODevice>
+
+namespace korvelin {
+
+class XmlMarkupGuard : public QIODevice {
+public:
+    enum class Trip { none, doctype, too_long };
+
+    // `source` is open and outlives the guard.
+    explicit XmlMarkupGuard(QIODevice* source);
+
+    bool isSequential() const override { return true; }
+    Trip tripped() const { return trip_; }
+
+protected:
+    qint64 readData(char* data, qint64 max) override;
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    enum class State { text, open, bang, tag, quoted, comment, cdata, instruction };
+
+    // Scans one byte; false when it trips the guard.
+    bool scan(char c);
+    void enter(State state);
+
+    QIODevice* source_;
+    State state_ = State::text;
+    char quote_ = 0;
+    char last_ = 0, before_last_ = 0;  // of the current piece, to find where it ends
+    qint64 run_ = 0;                   // bytes of the current piece
+    Trip trip_ = Trip::none;
+};
+
+}  // namespace korvelin
