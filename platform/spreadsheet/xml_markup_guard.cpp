@@ -1,5 +1,6 @@
 #include "platform/spreadsheet/xml_markup_guard.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/spreadsheet/spreadsheet_limits.h"
@@ -69,6 +70,17 @@ bool XmlMarkupGuard::scan(char c) {
 qint64 XmlMarkupGuard::readData(char* data, qint64 max) {
     if (trip_ != Trip::none) return -1;
     const qint64 n = source_->read(data, max);
+    if (n <= 0) return n;
+    if (encoding_ == Encoding::unknown) {
+        const auto b0 = quint8(data[0]), b1 = n > 1 ? quint8(data[1]) : quint8(1);
+        if ((b0 == 0xFF && b1 == 0xFE) || (b0 == '<' && b1 == 0)) encoding_ = Encoding::utf16le;
+        else if ((b0 == 0xFE && b1 == 0xFF) || (b0 == 0 && b1 == '<')) encoding_ = Encoding::utf16be;
+        else encoding_ = Encoding::bytes;
+    }
+    return encoding_ == Encoding::bytes ? pass_bytes(data, n) : pass_utf16(data, n);
+}
+
+qint64 XmlMarkupGuard::pass_bytes(const char* data, qint64 n) {
     for (qint64 i = 0; i < n; ++i) {
         if (state_ == State::text || state_ == State::quoted) {
             // Most of a part is texts and attribute values: skip to the byte that ends them.
@@ -84,6 +96,20 @@ qint64 XmlMarkupGuard::readData(char* data, qint64 max) {
             if (i == n) break;
         }
         if (!scan(data[i])) return i;
+    }
+    return n;
+}
+
+qint64 XmlMarkupGuard::pass_utf16(const char* data, qint64 n) {
+    for (qint64 i = 0; i < n; ++i) {
+        if (held_ < 0) {
+            held_ = quint8(data[i]);
+            continue;
+        }
+        const auto second = quint8(data[i]);
+        const quint16 unit = encoding_ == Encoding::utf16le ? quint16(held_ | second << 8) : quint16(held_ << 8 | second);
+        held_ = -1;
+        if (!scan(unit < 0x80 ? char(unit) : 'a')) return std::max<qint64>(i - 1, 0);
     }
     return n;
 }

@@ -4,7 +4,8 @@
 // instruction as one string (two bytes a character) before handing it on, so a part that is one
 // 150 MB text would cost 300 MB. A piece longer than kSpreadsheetXmlPieceLimit, and any document
 // type declaration (whose entity declarations the parser would keep too), end the bytes early;
-// the parser then sees a cut document and tripped() tells why.
+// the parser then sees a cut document and tripped() tells why. Parts in UTF-16 are scanned by
+// 16-bit units, whose bytes can look like markup.
 //
 //   XmlMarkupGuard guard(part);
 //   QXmlStreamReader reader(&guard);
@@ -30,11 +31,18 @@ protected:
 private:
     enum class State { text, open, bang, tag, quoted, comment, cdata, instruction };
 
-    // Scans one byte; false when it trips the guard.
+    enum class Encoding { unknown, bytes, utf16le, utf16be };
+
+    // Scans one character (anything beyond ASCII as a letter); false when it trips the guard.
     bool scan(char c);
     void enter(State state);
+    // How many of the n bytes read into data pass the guard.
+    qint64 pass_bytes(const char* data, qint64 n);
+    qint64 pass_utf16(const char* data, qint64 n);
 
     QIODevice* source_;
+    Encoding encoding_ = Encoding::unknown;
+    int held_ = -1;  // a UTF-16 unit's first byte, when a read ended between its two
     State state_ = State::text;
     char quote_ = 0;
     char last_ = 0, before_last_ = 0;  // of the current piece, to find where it ends

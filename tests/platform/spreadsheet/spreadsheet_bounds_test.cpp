@@ -472,6 +472,42 @@ TEST(SpreadsheetFileBudget, AnXlsFileIsHeldOnce) {
     EXPECT_LT(read.peak_growth_kib, file.size() * 5 / 2 / 1024);
 }
 
+QByteArray utf16(const QString& text, bool big_endian) {
+    QByteArray out;
+    for (const QChar ch : QChar(0xFEFF) + text) {
+        const char high = char(ch.unicode() >> 8), low = char(ch.unicode() & 0xFF);
+        out += big_endian ? high : low;
+        out += big_endian ? low : high;
+    }
+    return out;
+}
+
+// The guards read a part in UTF-16 by its 16-bit units: their bytes, taken one by one, can look
+// like markup ("ℼD" is the bytes of "<!D" in UTF-16LE).
+TEST(SpreadsheetFileBudget, PartsInUtf16ReadAsTheyAre) {
+    const QString sheet = QStringLiteral(
+        "<?xml version=\"1.0\" encoding=\"UTF-16\"?><worksheet xmlns=\"%1\"><sheetData><row r=\"1\">"
+        "<c r=\"A1\" t=\"inlineStr\"><is><t>ℼD丼丢</t></is></c></row></sheetData></worksheet>")
+                              .arg(QString::fromLatin1(kMainNamespace));
+    struct Case {
+        const char* what;
+        bool big_endian;
+    };
+    const Case cases[] = {{"little-endian", false}, {"big-endian", true}};
+    QTemporaryDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = write_file(dir, QStringLiteral("utf16.xlsx"),
+                                        xlsx_package_with_parts(utf16(sheet, c.big_endian)));
+        ASSERT_FALSE(path.isEmpty());
+        SpreadsheetBook book;
+        QString error;
+        EXPECT_TRUE(read_spreadsheet_file(path, book, error)) << error.toStdString();
+        EXPECT_EQ(book.sheets.empty() ? std::string() : cell_value_text(book.sheets[0].value(0, 0)).toStdString(),
+                  "ℼD丼丢");
+    }
+}
+
 // The parser's English never reaches the operator; it goes to the log.
 TEST(SpreadsheetFileReasons, DamagedXmlIsReportedInChinese) {
     const QByteArray cell = "<sheetData><row r=\"1\"><c r=\"A1\"><v>1</v></c></row></sheetData>";
