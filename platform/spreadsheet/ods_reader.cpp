@@ -112,10 +112,10 @@ QVariant cell_value(const QXmlStreamAttributes& a, const QString& text) {
     return {};
 }
 
-QString read_active_table(const ZipPackage& zip) {
+QString read_active_table(const ZipPackage& zip, XmlAllowance& allowance) {
     const std::unique_ptr<QIODevice> part = zip.open_part(QStringLiteral("settings.xml"));
     if (!part) return {};
-    XmlPartReader r(part.get());
+    XmlPartReader r(part.get(), allowance);
     while (!r.atEnd()) {
         r.readNext();
         if (r.isStartElement() && r.name() == u"config-item" &&
@@ -133,10 +133,10 @@ struct CellRun {
 
 // A package saved with a password keeps its manifest readable and names there the parts it
 // encrypted; their bytes are not XML.
-bool is_encrypted(const ZipPackage& zip) {
+bool is_encrypted(const ZipPackage& zip, XmlAllowance& allowance) {
     const std::unique_ptr<QIODevice> part = zip.open_part(QStringLiteral("META-INF/manifest.xml"));
     if (!part) return false;
-    XmlPartReader r(part.get());
+    XmlPartReader r(part.get(), allowance);
     while (!r.atEnd()) {
         r.readNext();
         if (r.isStartElement() && r.name() == u"encryption-data") return true;
@@ -148,7 +148,8 @@ bool is_encrypted(const ZipPackage& zip) {
 
 bool read_ods_package(const ZipPackage& zip, SpreadsheetBook& book, QString& error) {
     book = SpreadsheetBook{};
-    if (is_encrypted(zip)) {
+    XmlAllowance allowance;  // for every part of the file
+    if (is_encrypted(zip, allowance)) {
         error = QStringLiteral("文件设有密码，无法读取");
         return false;
     }
@@ -157,8 +158,7 @@ bool read_ods_package(const ZipPackage& zip, SpreadsheetBook& book, QString& err
         error = QStringLiteral("文件中没有表格内容");
         return false;
     }
-    qint64 text_left = kSpreadsheetTextLimit;
-    XmlPartReader r(part.get(), &text_left);
+    XmlPartReader r(part.get(), allowance);
     SpreadsheetSheet* sheet = nullptr;
     // Positions are counted wide: a few repeats of two billion rows or columns are easily written.
     qint64 row = 0, column = 0, first_row = -1;
@@ -262,7 +262,7 @@ bool read_ods_package(const ZipPackage& zip, SpreadsheetBook& book, QString& err
         error = QStringLiteral("文件中没有工作表");
         return false;
     }
-    const QString active = read_active_table(zip);
+    const QString active = read_active_table(zip, allowance);
     for (size_t i = 0; i < book.sheets.size(); ++i)
         if (book.sheets[i].name == active) book.active_sheet = int(i);
     return true;

@@ -17,9 +17,10 @@
 //                                                         <= 232 MB
 // Measured whole-process on the large legitimate sheets: .xlsx 160 MB, .ods 150 MB, .xls 120 MB.
 //
-// The time is bounded by what the parts unpack to: the XML parser reads about 60 MB a second,
-// so a file at kSpreadsheetUnpackedLimit takes about as long as the largest .ods sheet (130 MB
-// of XML, about 2.5 s in all); storing cells is bounded by the cell limit.
+// The time is bounded by what the parts unpack to and by how many pieces they hold: the XML
+// parser reads about 60 MB a second and about ten million tags or texts in a second and a
+// half, so a file at kSpreadsheetUnpackedLimit or kSpreadsheetXmlTokenLimit takes about as
+// long as the largest sheets (2 to 3 s); storing cells is bounded by the cell limit.
 
 #include <QtGlobal>
 
@@ -40,6 +41,14 @@ inline constexpr qint64 kSpreadsheetCellTextLimit = 32767;
 // Bytes one piece of an XML part (a text, a tag, a comment) may run to: the parser holds each
 // whole, at two bytes a character. A cell's longest text, escaped, is a few hundred kilobytes.
 inline constexpr qint64 kSpreadsheetXmlPieceLimit = 1024 * 1024;
+// Tags, texts and comments the XML parts of one file may hold between them, each attribute
+// counted twice: each costs the parser about 0.1 microseconds (an attribute 0.2) however short
+// it is. The largest sheets have about 14 million (an .xlsx cell about ten: its start and end
+// tags, its value's, the value, its address and type).
+inline constexpr qint64 kSpreadsheetXmlTokenLimit = 20'000'000;
+// Attributes one tag may have: the parser compares each with every other of its tag. The most
+// a spreadsheet part has are the forty namespaces an office program declares on its root.
+inline constexpr int kSpreadsheetXmlAttributeLimit = 64;
 // How deep the elements of one XML part may nest; a shop's sheet needs fewer than ten levels.
 inline constexpr int kSpreadsheetXmlDepthLimit = 128;
 

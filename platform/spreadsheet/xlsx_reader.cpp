@@ -51,13 +51,13 @@ QString rels_part_of(const QString& part) {
 
 // False with a reason when the part's relationships are there but cannot be read; none at all
 // is no fault.
-bool read_relationships(const ZipPackage& zip, const QString& part, QHash<QString, Relationship>& rels,
-                        QString& error) {
+bool read_relationships(const ZipPackage& zip, const QString& part, XmlAllowance& allowance,
+                        QHash<QString, Relationship>& rels, QString& error) {
     rels.clear();
     const std::unique_ptr<QIODevice> device = zip.open_part(rels_part_of(part));
     if (!device) return true;
     const QString base = folder_of(part);
-    XmlPartReader r(device.get());
+    XmlPartReader r(device.get(), allowance);
     while (!r.atEnd()) {
         r.readNext();
         if (!r.isStartElement() || r.name() != u"Relationship") continue;
@@ -93,9 +93,9 @@ QString read_string_item(XmlPartReader& r) {
     return text;
 }
 
-bool read_shared_strings(QIODevice* xml, qint64& text_left, QStringList& strings, QString& error) {
+bool read_shared_strings(QIODevice* xml, XmlAllowance& allowance, QStringList& strings, QString& error) {
     strings.clear();
-    XmlPartReader r(xml, &text_left);
+    XmlPartReader r(xml, allowance);
     while (!r.atEnd()) {
         r.readNext();
         if (!r.isStartElement() || r.name() != u"si") continue;
@@ -115,10 +115,10 @@ bool read_shared_strings(QIODevice* xml, qint64& text_left, QStringList& strings
 }
 
 // For each cell style index: whether its number format shows a date or time.
-bool read_date_styles(QIODevice* xml, std::vector<bool>& styles, QString& error) {
+bool read_date_styles(QIODevice* xml, XmlAllowance& allowance, std::vector<bool>& styles, QString& error) {
     QHash<int, bool> custom;
     styles.clear();
-    XmlPartReader r(xml);
+    XmlPartReader r(xml, allowance);
     bool in_cell_xfs = false;
     while (!r.atEnd()) {
         r.readNext();
@@ -171,12 +171,12 @@ struct SheetContext {
     const std::vector<bool>& date_styles;
     bool date1904;
     qint64 cells_left;  // what the rest of the file may still hold
-    qint64 text_left;
+    XmlAllowance& allowance;
 };
 
 // `selected` tells whether the sheet's view says it is the tab shown.
 bool read_sheet(QIODevice* xml, SheetContext& ctx, SpreadsheetSheet& sheet, bool& selected, QString& error) {
-    XmlPartReader r(xml, &ctx.text_left);
+    XmlPartReader r(xml, ctx.allowance);
     int row = -1, column = -1, first_row = -1;
     const QString too_many_rows = QStringLiteral("表格行数超过%1行").arg(kSpreadsheetRowLimit);
     while (!r.atEnd()) {
@@ -296,8 +296,9 @@ bool read_sheet(QIODevice* xml, SheetContext& ctx, SpreadsheetSheet& sheet, bool
 bool read_xlsx_package(const ZipPackage& zip, SpreadsheetBook& book, QString& error) {
     book = SpreadsheetBook{};
     QString workbook_part = QStringLiteral("xl/workbook.xml");
+    XmlAllowance allowance;  // for every part of the file
     QHash<QString, Relationship> rels;
-    if (!read_relationships(zip, QString(), rels, error)) return false;
+    if (!read_relationships(zip, QString(), allowance, rels, error)) return false;
     for (const Relationship& rel : std::as_const(rels))
         if (rel.type.endsWith(u"/officeDocument")) workbook_part = rel.target;
     const std::unique_ptr<QIODevice> workbook_xml = zip.open_part(workbook_part);
@@ -305,7 +306,7 @@ bool read_xlsx_package(const ZipPackage& zip, SpreadsheetBook& book, QString& er
         error = QStringLiteral("文件中没有工作簿");
         return false;
     }
-    if (!read_relationships(zip, workbook_part, rels, error)) return false;
+    if (!read_relationships(zip, workbook_part, allowance, rels, error)) return false;
 
     struct SheetEntry {
         QString name, part;
@@ -314,7 +315,7 @@ bool read_xlsx_package(const ZipPackage& zip, SpreadsheetBook& book, QString& er
     std::vector<SheetEntry> entries;
     int active_tab = -1;
     {
-        XmlPartReader r(workbook_xml.get());
+        XmlPartReader r(workbook_xml.get(), allowance);
         while (!r.atEnd()) {
             r.readNext();
             if (!r.isStartElement()) continue;
@@ -343,7 +344,6 @@ bool read_xlsx_package(const ZipPackage& zip, SpreadsheetBook& book, QString& er
 
     QStringList shared;
     std::vector<bool> date_styles;
-    qint64 text_left = kSpreadsheetTextLimit;
     for (const Relationship& rel : std::as_const(rels)) {
         const bool strings = rel.type.endsWith(u"/sharedStrings"), styles = rel.type.endsWith(u"/styles");
         // A part the workbook names but the package lacks reads as empty; one that is there but
@@ -352,11 +352,11 @@ bool read_xlsx_package(const ZipPackage& zip, SpreadsheetBook& book, QString& er
         if (!strings && !styles) continue;
         const std::unique_ptr<QIODevice> xml = zip.open_part(rel.target);
         if (!xml) continue;
-        if (strings ? !read_shared_strings(xml.get(), text_left, shared, error)
-                    : !read_date_styles(xml.get(), date_styles, error))
+        if (strings ? !read_shared_strings(xml.get(), allowance, shared, error)
+                    : !read_date_styles(xml.get(), allowance, date_styles, error))
             return false;
     }
-    SheetContext ctx{shared, date_styles, book.date1904, kSpreadsheetCellLimit, text_left};
+    SheetContext ctx{shared, date_styles, book.date1904, kSpreadsheetCellLimit, allowance};
 
     for (SheetEntry& entry : entries) {
         SpreadsheetSheet sheet;

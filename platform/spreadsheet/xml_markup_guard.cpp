@@ -14,6 +14,7 @@ XmlMarkupGuard::XmlMarkupGuard(QIODevice* source) : source_(source) {
 void XmlMarkupGuard::enter(State state) {
     state_ = state;
     run_ = 0;
+    attributes_ = 0;
     last_ = before_last_ = 0;
 }
 
@@ -43,6 +44,9 @@ bool XmlMarkupGuard::scan(char c) {
             state_ = State::quoted;
         } else if (c == '>') {
             enter(State::text);
+        } else if (c == '=' && ++attributes_ > kSpreadsheetXmlAttributeLimit) {
+            trip_ = Trip::too_many_attributes;
+            return false;
         }
         break;
     case State::quoted:

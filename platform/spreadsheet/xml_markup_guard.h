@@ -5,7 +5,9 @@
 // 150 MB text would cost 300 MB. A piece longer than kSpreadsheetXmlPieceLimit, and any document
 // type declaration (whose entity declarations the parser would keep too), end the bytes early;
 // the parser then sees a cut document and tripped() tells why. Parts in UTF-16 are scanned by
-// 16-bit units, whose bytes can look like markup.
+// 16-bit units, whose bytes can look like markup. A tag with more than
+// kSpreadsheetXmlAttributeLimit attributes is stopped too: the parser compares each attribute
+// with every other of its tag.
 //
 //   XmlMarkupGuard guard(part);
 //   QXmlStreamReader reader(&guard);
@@ -16,7 +18,7 @@ namespace korvelin {
 
 class XmlMarkupGuard : public QIODevice {
 public:
-    enum class Trip { none, doctype, too_long };
+    enum class Trip { none, doctype, too_long, too_many_attributes };
 
     // `source` is open and outlives the guard.
     explicit XmlMarkupGuard(QIODevice* source);
@@ -47,6 +49,7 @@ private:
     char quote_ = 0;
     char last_ = 0, before_last_ = 0;  // of the current piece, to find where it ends
     qint64 run_ = 0;                   // bytes of the current piece
+    int attributes_ = 0;               // of the current tag
     Trip trip_ = Trip::none;
 };
 

@@ -6,8 +6,8 @@
 
 namespace korvelin {
 
-XmlPartReader::XmlPartReader(QIODevice* part, qint64* text_left)
-    : guard_(part), reader_(&guard_), text_left_(text_left) {
+XmlPartReader::XmlPartReader(QIODevice* part, XmlAllowance& allowance)
+    : guard_(part), reader_(&guard_), allowance_(allowance) {
     // Elements and attributes are told apart by their local names (and prefixes) alone; resolving
     // every namespace costs a fifth of the reading time of a large sheet.
     reader_.setNamespaceProcessing(false);
@@ -17,11 +17,19 @@ void XmlPartReader::note_guard() {
     if (refusal_ != Refusal::none) return;
     if (guard_.tripped() == XmlMarkupGuard::Trip::doctype) refusal_ = Refusal::doctype;
     else if (guard_.tripped() == XmlMarkupGuard::Trip::too_long) refusal_ = Refusal::text;
+    else if (guard_.tripped() == XmlMarkupGuard::Trip::too_many_attributes) refusal_ = Refusal::tokens;
 }
 
 QXmlStreamReader::TokenType XmlPartReader::readNext() {
     const QXmlStreamReader::TokenType token = reader_.readNext();
     if (reader_.hasError()) note_guard();
+    // Each attribute of a tag costs the parser about twice what a tag does.
+    allowance_.tokens -= token == QXmlStreamReader::StartElement ? 1 + 2 * reader_.attributes().size() : 1;
+    if (allowance_.tokens < 0) {
+        refusal_ = Refusal::tokens;
+        reader_.raiseError(QStringLiteral("more markup than the file may hold"));
+        return QXmlStreamReader::Invalid;
+    }
     switch (token) {
     case QXmlStreamReader::DTD:
         refusal_ = Refusal::doctype;
@@ -80,13 +88,12 @@ QString XmlPartReader::text_up_to_end(bool include_children, bool counted) {
 }
 
 bool XmlPartReader::take_text(qint64 characters) {
-    if (!text_left_) return true;
-    if (characters > *text_left_) {
+    if (characters > allowance_.text) {
         refusal_ = Refusal::text;
         reader_.raiseError(QStringLiteral("more text than the file may hold"));
         return false;
     }
-    *text_left_ -= characters;
+    allowance_.text -= characters;
     return true;
 }
 
@@ -109,6 +116,8 @@ QString XmlPartReader::refusal(const QString& damaged) const {
         return damaged + QStringLiteral("（元素嵌套超过%1层）").arg(kSpreadsheetXmlDepthLimit);
     case Refusal::text:
         return QStringLiteral("文件过大，内存不足");
+    case Refusal::tokens:
+        return QStringLiteral("文件内容过多，无法读取");
     case Refusal::none:
         break;
     }

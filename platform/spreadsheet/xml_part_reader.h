@@ -7,10 +7,14 @@
 //     a record of every open element;
 //   - no one text, tag or comment may be longer than kSpreadsheetXmlPieceLimit, since the
 //     parser holds each whole (XmlMarkupGuard);
+//   - the parts of one file may hold kSpreadsheetXmlTokenLimit tags, attributes, texts and
+//     comments between them, since each costs the parser time however short it is, and no tag
+//     more than kSpreadsheetXmlAttributeLimit attributes (XmlMarkupGuard);
 //   - the part is read from a device (ZipPackage::open_part), a few kilobytes at a time.
 //
+//   XmlAllowance allowance;                                  // one for the whole file
 //   const std::unique_ptr<QIODevice> part = zip.open_part(name);
-//   XmlPartReader r(part.get());
+//   XmlPartReader r(part.get(), allowance);
 //   while (!r.atEnd()) { r.readNext(); ... r.name() ... r.element_text() ... }
 //   if (r.hasError()) error = r.refusal(QStringLiteral("工作表内容已损坏"));
 //
@@ -22,16 +26,23 @@
 #include <QtGlobal>
 #include <QXmlStreamReader>
 
+#include "platform/spreadsheet/spreadsheet_limits.h"
 #include "platform/spreadsheet/xml_markup_guard.h"
 
 namespace korvelin {
 
+// What the parts of one file may still hold between them.
+struct XmlAllowance {
+    qint64 text = kSpreadsheetTextLimit;       // characters kept
+    qint64 tokens = kSpreadsheetXmlTokenLimit;  // tags, attributes, texts and comments read
+};
+
 class XmlPartReader {
 public:
-    // `part` is open and outlives the reader. Text taken through element_text or take_text is
-    // counted against *text_left, which every part of one file shares; past it the part is
-    // refused as too large.
-    explicit XmlPartReader(QIODevice* part, qint64* text_left = nullptr);
+    // `part` is open; it and `allowance` outlive the reader. Text taken through element_text or
+    // take_text, and every token read, are counted against the allowance, which every part of
+    // one file shares; past it the part is refused as too large.
+    XmlPartReader(QIODevice* part, XmlAllowance& allowance);
     XmlPartReader(const XmlPartReader&) = delete;
     XmlPartReader& operator=(const XmlPartReader&) = delete;
 
@@ -63,7 +74,7 @@ public:
     QString refusal(const QString& damaged) const;
 
 private:
-    enum class Refusal { none, doctype, depth, text };
+    enum class Refusal { none, doctype, depth, text, tokens };
 
     // The guard's reason, once it has stopped the bytes.
     void note_guard();
@@ -72,7 +83,7 @@ private:
 
     XmlMarkupGuard guard_;
     QXmlStreamReader reader_;
-    qint64* text_left_ = nullptr;
+    XmlAllowance& allowance_;
     int depth_ = 0;
     Refusal refusal_ = Refusal::none;
 };

@@ -320,6 +320,12 @@ QByteArray nested(const QByteArray& open, const QByteArray& close, int depth) {
     return repeated(open, depth) + repeated(close, depth);
 }
 
+QByteArray many_attributes(int count) {
+    QByteArray tag = "<x";
+    for (int i = 0; i < count; ++i) tag += " a" + QByteArray::number(i) + "=\"\"";
+    return tag + "/>";
+}
+
 // A BIFF string table of `count` copies of `one` (a whole string), cut into a SST record and
 // CONTINUE records at string boundaries.
 QByteArray sst_of_copies(qint64 count, const QByteArray& one) {
@@ -416,6 +422,10 @@ TEST(SpreadsheetFileBudget, CraftedFilesAreRefusedWithinTheBudget) {
                                  {}, true)},
         {"a comment of 100 million characters", "comment.ods",
          deflated_ods_package_with_content(ods_content("<!--" + QByteArray(100000000, '<') + "-->"))},
+        {"11 million empty elements", "elements.xlsx",
+         xlsx_package_with_parts(worksheet("<sheetData>" + repeated("<x/>", 11000000) + "</sheetData>"), {}, true)},
+        {"a tag with 20 000 attributes", "attributes.xlsx",
+         xlsx_package_with_parts(worksheet("<sheetData>" + many_attributes(20000) + "</sheetData>"), {}, true)},
         {"4 000 001 shared strings in an .xls", "strings.xls",
          xls_file(xls::xf(0) + sst_of_copies(4000001, xls::unicode_string(QStringLiteral("a"))),
                   xls::label_sst(0, 0, 0, 0))},
@@ -443,7 +453,7 @@ TEST(SpreadsheetFileBudget, CraftedFilesAreRefusedWithinTheBudget) {
 // A part is unpacked a few kilobytes at a time as it is read, never whole.
 TEST(SpreadsheetFileBudget, LargePartsAreUnpackedAsTheyAreRead) {
     const QByteArray file = xlsx_package_with_parts(
-        worksheet("<sheetData><row r=\"1\"><c r=\"A1\"><v>7</v></c></row>" + repeated("<x/>", 10000000) +
+        worksheet("<sheetData><row r=\"1\"><c r=\"A1\"><v>7</v></c></row>" + repeated("<x a=\"" + QByteArray(1000, 'a') + "\"/>", 40000) +
                   "</sheetData>"),
         {}, true);
     QTemporaryDir dir;
