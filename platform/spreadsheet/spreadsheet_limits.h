@@ -5,17 +5,19 @@
 // seconds of processor time.
 //
 // How the memory adds up at the most a file may reach:
-//   the file itself, held once while it is read          <=  50 MB
+//   the file itself, held once while it is read          <=  32 MB
 //     (.xls: the workbook stream taken out of it, at most as large, replaces it once out)
 //   zip parts, unpacked a few kilobytes at a time          ~   0
-//   cells, about 120 bytes each stored                    <= 144 MB  (kSpreadsheetCellLimit)
-//   texts, two bytes a character, each separate text     <=  32 MB  (kSpreadsheetTextLimit)
-//     counted with kSpreadsheetStringOverhead characters more for its header and list place
+//   cells, about 150 bytes each stored with the header    <= 165 MB  (kSpreadsheetCellLimit)
+//     of a text of its own
+//   texts, two bytes a character                         <=  32 MB  (kSpreadsheetTextLimit)
+//     (a shared string counts kSpreadsheetStringOverhead characters more for its header)
 //   the XML parser's open elements                         <  1 MB  (kSpreadsheetXmlDepthLimit)
 //   the XML parser's current piece, two bytes a byte      <=   2 MB  (kSpreadsheetXmlPieceLimit)
 //                                                          ---------
 //                                                         <= 232 MB
-// Measured whole-process on the large legitimate sheets: .xlsx 160 MB, .ods 150 MB, .xls 120 MB.
+// Measured whole-process: the large legitimate sheets .xlsx 160 MB, .ods 150 MB, .xls 120 MB;
+// 1.1 million cells each with a text of its own, from a 23 MB file, 233 MB.
 //
 // The time is bounded by what the parts unpack to and by how many pieces they hold: the XML
 // parser reads about 60 MB a second and about ten million tags or texts in a second and a
@@ -26,12 +28,12 @@
 
 namespace korvelin {
 
-inline constexpr qint64 kSpreadsheetFileLimit = 50LL * 1024 * 1024;      // bytes on disk
+inline constexpr qint64 kSpreadsheetFileLimit = 32LL * 1024 * 1024;      // bytes on disk
 inline constexpr qint64 kSpreadsheetUnpackedLimit = 160LL * 1024 * 1024; // bytes unpacked
 inline constexpr int kSpreadsheetRowLimit = 100000;                       // rows of one sheet
 // Cells a whole file may produce once its repeats and dimensions are spelt out; counted as the
 // file is read, so a few bytes that claim a billion cells are refused before memory is spent.
-inline constexpr qint64 kSpreadsheetCellLimit = 1'200'000;
+inline constexpr qint64 kSpreadsheetCellLimit = 1'100'000;
 // Characters of text the whole file may hold: shared strings, cell texts, spaces spelt out.
 inline constexpr qint64 kSpreadsheetTextLimit = 16'000'000;
 // Characters each separate text counts as besides its own: its header and its place in a list.
