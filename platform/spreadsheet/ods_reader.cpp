@@ -212,6 +212,12 @@ bool read_ods_package(const ZipPackage& zip, SpreadsheetBook& book, QString& err
                     const int colon = formula.indexOf(u':');
                     cell.formula = colon >= 0 && colon < 4 ? formula.mid(colon + 1) : formula;
                 }
+                // What the cell keeps is paid for; the paragraph text a number or date does not
+                // keep is given back.
+                r.give_back_text(text.size());
+                if (!r.take_text((cell.value.typeId() == QMetaType::QString ? cell.value.toString().size() : 0) +
+                                 cell.formula.size()))
+                    break;
                 const bool blank = (!cell.value.isValid() ||
                                     (cell.value.typeId() == QMetaType::QString &&
                                      cell.value.toString().isEmpty())) &&

@@ -56,6 +56,8 @@ public:
     // Counts characters the caller keeps from text(); false (and the part refused) past the
     // file's allowance.
     bool take_text(qint64 characters);
+    // Returns characters counted earlier that the caller did not keep after all.
+    void give_back_text(qint64 characters) { allowance_.text += characters; }
     // Reads past the end of the current element.
     void skip_element();
 

@@ -422,6 +422,12 @@ TEST(SpreadsheetFileBudget, CraftedFilesAreRefusedWithinTheBudget) {
                                  {}, true)},
         {"a comment of 100 million characters", "comment.ods",
          deflated_ods_package_with_content(ods_content("<!--" + QByteArray(100000000, '<') + "-->"))},
+        {"140 000 .ods cells each holding 1 000 characters in an attribute", "attribute-texts.ods",
+         deflated_ods_package_with_content(ods_content(ods_table(
+             "土壤", repeated(row_of(repeated("<table:table-cell office:value-type=\"string\" office:string-value=\"" +
+                                                 QByteArray(1000, 'x') + "\"/>",
+                                             14)),
+                             10000))))},
         {"11 million empty elements", "elements.xlsx",
          xlsx_package_with_parts(worksheet("<sheetData>" + repeated("<x/>", 11000000) + "</sheetData>"), {}, true)},
         {"a tag with 20 000 attributes", "attributes.xlsx",
