@@ -446,7 +446,9 @@ TEST(SpreadsheetFileBudget, CraftedFilesAreRefusedWithinTheBudget) {
         ASSERT_TRUE(read.run.exited) << read.run.ending().toStdString();
         EXPECT_FALSE(read.ok) << "first cell: " << read.first_cell.toStdString();
         EXPECT_TRUE(chinese_only(read.error)) << read.error.toStdString();
-        EXPECT_LT(read.peak_growth_kib, kBudgetKib);
+        if (resident_memory_is_the_programs()) {
+            EXPECT_LT(read.peak_growth_kib, kBudgetKib);
+        }
         ::testing::Test::RecordProperty(c.name, QStringLiteral("%1 KB, %2 KiB peak, %3 ms: %4")
                                                     .arg(c.file.size() / 1024)
                                                     .arg(read.peak_growth_kib)
@@ -470,7 +472,9 @@ TEST(SpreadsheetFileBudget, LargePartsAreUnpackedAsTheyAreRead) {
     EXPECT_TRUE(read.ok) << read.error.toStdString();
     EXPECT_EQ(read.first_cell.toStdString(), "7");
     // 40 MB of XML, held whole, would take as much again and twice that once decoded.
-    EXPECT_LT(read.peak_growth_kib, 32 * 1024);
+    if (resident_memory_is_the_programs()) {
+        EXPECT_LT(read.peak_growth_kib, 32 * 1024);
+    }
 }
 
 // A binary workbook's bytes are held once, and let go once its workbook stream is out of them.
@@ -485,7 +489,9 @@ TEST(SpreadsheetFileBudget, AnXlsFileIsHeldOnce) {
     EXPECT_TRUE(read.ok) << read.error.toStdString();
     EXPECT_EQ(read.first_cell.toStdString(), "7");
     // The file and the stream taken out of it, and no third copy.
-    EXPECT_LT(read.peak_growth_kib, file.size() * 5 / 2 / 1024);
+    if (resident_memory_is_the_programs()) {
+        EXPECT_LT(read.peak_growth_kib, file.size() * 5 / 2 / 1024);
+    }
 }
 
 QByteArray utf16(const QString& text, bool big_endian) {
