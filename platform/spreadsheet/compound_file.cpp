@@ -69,6 +69,9 @@ bool CompoundFile::read_chain(quint32 start, const std::vector<quint32>& table, 
                               qint64 wanted, QByteArray& out) const {
     out.clear();
     if (wanted == 0) return true;
+    // Grown piece by piece, a stream would pass through copies up to twice its size; so would
+    // one that took the whole of its last sector past the size it is reserved for.
+    if (wanted > 0) out.reserve(wanted);
     std::vector<bool> visited(table.size(), false);
     quint32 n = start;
     while (n != kEndOfChain && (wanted < 0 || out.size() < wanted)) {
@@ -76,7 +79,7 @@ bool CompoundFile::read_chain(quint32 start, const std::vector<quint32>& table, 
         visited[n] = true;
         const QByteArrayView bytes = piece(n);
         if (bytes.isEmpty()) return false;
-        out.append(bytes);
+        out.append(wanted < 0 ? bytes : bytes.first(std::min(bytes.size(), wanted - out.size())));
         n = table[n];
     }
     if (wanted >= 0) {

@@ -2,14 +2,15 @@
 
 #include <QDateTime>
 #include <QRegularExpression>
-#include <QXmlStreamReader>
 
 #include <algorithm>
 #include <charconv>
+#include <memory>
 #include <vector>
 
 #include "platform/spreadsheet/spreadsheet_book.h"
 #include "platform/spreadsheet/spreadsheet_limits.h"
+#include "platform/spreadsheet/xml_part_reader.h"
 #include "platform/spreadsheet/zip_package.h"
 
 namespace korvelin {
@@ -29,14 +30,11 @@ bool has_attribute(const QXmlStreamAttributes& attributes, QStringView local_nam
     return false;
 }
 
-// Spaces a whole file may spell out through text:s runs: far more than any list of farmers
-// pads its texts with, far less than a few bytes claiming billions of them would cost.
-constexpr qint64 kSpaceRunLimit = 16 * 1024 * 1024;
-
 // The paragraph text of a cell: text:s stands for spaces, text:tab and text:line-break for their
-// characters, paragraphs are joined by line breaks. False when the spaces would pass what is
-// left of the file's allowance.
-bool read_cell_text(QXmlStreamReader& r, qint64& spaces_left, QString& text) {
+// characters, paragraphs are joined by line breaks. Every character, the spaces a text:s spells
+// out included, counts against the file's allowance of text (a few bytes can claim billions of
+// spaces); past it the reader is left with its error.
+void read_cell_text(XmlPartReader& r, QString& text) {
     text.clear();
     int paragraphs = 0;
     int depth = 1;
@@ -49,24 +47,23 @@ bool read_cell_text(QXmlStreamReader& r, qint64& spaces_left, QString& text) {
                 if (paragraphs++ > 0) text += u'\n';
             } else if (name == u"s") {
                 const qint64 n = std::max(1, attribute(r.attributes(), u"c").toInt());
-                if (n > spaces_left) return false;
-                spaces_left -= n;
+                if (!r.take_text(n)) return;
                 text += QString(qsizetype(n), u' ');
             } else if (name == u"tab") {
                 text += u'\t';
             } else if (name == u"line-break") {
                 text += u'\n';
             } else if (name == u"annotation") {
-                r.skipCurrentElement();
+                r.skip_element();
                 --depth;
             }
         } else if (r.isEndElement()) {
             --depth;
         } else if (r.isCharacters() && depth >= 2) {
+            if (!r.take_text(r.text().size())) return;
             text += r.text();
         }
     }
-    return true;
 }
 
 double parse_number(QStringView text, bool& ok) {
@@ -115,15 +112,15 @@ QVariant cell_value(const QXmlStreamAttributes& a, const QString& text) {
     return {};
 }
 
-QString read_active_table(const ZipPackage& zip) {
-    QByteArray xml;
-    if (!zip.read(QStringLiteral("settings.xml"), xml)) return {};
-    QXmlStreamReader r(xml);
+QString read_active_table(const ZipPackage& zip, XmlAllowance& allowance) {
+    const std::unique_ptr<QIODevice> part = zip.open_part(QStringLiteral("settings.xml"));
+    if (!part) return {};
+    XmlPartReader r(part.get(), allowance);
     while (!r.atEnd()) {
         r.readNext();
         if (r.isStartElement() && r.name() == u"config-item" &&
             attribute(r.attributes(), u"name") == u"ActiveTable")
-            return r.readElementText();
+            return r.element_text();
     }
     return {};
 }
@@ -134,29 +131,12 @@ struct CellRun {
     SpreadsheetCell cell;
 };
 
-// A row with content as the file writes it: cells are spelt out only once the whole file has
-// been counted, so that a file claiming too many is refused before any memory goes to them.
-struct RowRun {
-    int row, repeat;
-    std::vector<CellRun> runs;
-};
-
-void lay_out(const std::vector<RowRun>& rows, SpreadsheetSheet& sheet) {
-    // Rows come in order and cells left to right: each position goes at the end of the map.
-    for (const RowRun& row : rows)
-        for (int k = 0; k < row.repeat; ++k)
-            for (const CellRun& run : row.runs)
-                for (int c = 0; c < run.across; ++c)
-                    sheet.cells.emplace_hint(sheet.cells.end(), SpreadsheetSheet::Position{row.row + k, run.column + c},
-                                             run.cell);
-}
-
 // A package saved with a password keeps its manifest readable and names there the parts it
 // encrypted; their bytes are not XML.
-bool is_encrypted(const ZipPackage& zip) {
-    QByteArray xml;
-    if (!zip.read(QStringLiteral("META-INF/manifest.xml"), xml)) return false;
-    QXmlStreamReader r(xml);
+bool is_encrypted(const ZipPackage& zip, XmlAllowance& allowance) {
+    const std::unique_ptr<QIODevice> part = zip.open_part(QStringLiteral("META-INF/manifest.xml"));
+    if (!part) return false;
+    XmlPartReader r(part.get(), allowance);
     while (!r.atEnd()) {
         r.readNext();
         if (r.isStartElement() && r.name() == u"encryption-data") return true;
@@ -168,22 +148,23 @@ bool is_encrypted(const ZipPackage& zip) {
 
 bool read_ods_package(const ZipPackage& zip, SpreadsheetBook& book, QString& error) {
     book = SpreadsheetBook{};
-    if (is_encrypted(zip)) {
+    XmlAllowance allowance;  // for every part of the file
+    if (is_encrypted(zip, allowance)) {
         error = QStringLiteral("文件设有密码，无法读取");
         return false;
     }
-    QByteArray xml;
-    if (!zip.read(QStringLiteral("content.xml"), xml)) {
+    const std::unique_ptr<QIODevice> part = zip.open_part(QStringLiteral("content.xml"));
+    if (!part) {
         error = QStringLiteral("文件中没有表格内容");
         return false;
     }
-    QXmlStreamReader r(xml);
+    XmlPartReader r(part.get(), allowance);
     SpreadsheetSheet* sheet = nullptr;
-    std::vector<std::vector<RowRun>> sheet_rows;  // one list per sheet
     // Positions are counted wide: a few repeats of two billion rows or columns are easily written.
     qint64 row = 0, column = 0, first_row = -1;
-    qint64 cells = 0;  // the whole file lays out, counted as its rows are read
-    qint64 spaces_left = kSpaceRunLimit;
+    // Cells the whole file lays out, counted as each row is read and before the row's repeats
+    // are spelt out, so that a few bytes claiming too many are refused before memory goes to them.
+    qint64 cells = 0;
     const QString too_large = QStringLiteral("文件过大，内存不足");
     const QString too_many_rows = QStringLiteral("表格行数超过%1行").arg(kSpreadsheetRowLimit);
     while (!r.atEnd()) {
@@ -197,7 +178,6 @@ bool read_ods_package(const ZipPackage& zip, SpreadsheetBook& book, QString& err
         if (name == u"table") {
             book.sheets.emplace_back();
             sheet = &book.sheets.back();
-            sheet_rows.emplace_back();
             sheet->name = attribute(r.attributes(), u"name").toString();
             row = 0;
             first_row = -1;
@@ -218,22 +198,26 @@ bool read_ods_package(const ZipPackage& zip, SpreadsheetBook& book, QString& err
                 }
                 if (!r.isStartElement()) continue;
                 if (r.name() != u"table-cell" && r.name() != u"covered-table-cell") {
-                    r.skipCurrentElement();
+                    r.skip_element();
                     continue;
                 }
                 const QXmlStreamAttributes a = r.attributes();
                 const qint64 across = std::max(1, attribute(a, u"number-columns-repeated").toInt());
                 QString text;
-                if (!read_cell_text(r, spaces_left, text)) {
-                    error = too_large;
-                    return false;
-                }
+                read_cell_text(r, text);
+                if (r.hasError()) break;
                 SpreadsheetCell cell{cell_value(a, text), {}};
                 const QString formula = attribute(a, u"formula").toString();
                 if (!formula.isEmpty()) {
                     const int colon = formula.indexOf(u':');
                     cell.formula = colon >= 0 && colon < 4 ? formula.mid(colon + 1) : formula;
                 }
+                // What the cell keeps is paid for; the paragraph text a number or date does not
+                // keep is given back.
+                r.give_back_text(text.size());
+                if (!r.take_text((cell.value.typeId() == QMetaType::QString ? cell.value.toString().size() : 0) +
+                                 cell.formula.size()))
+                    break;
                 const bool blank = (!cell.value.isValid() ||
                                     (cell.value.typeId() == QMetaType::QString &&
                                      cell.value.toString().isEmpty())) &&
@@ -248,32 +232,43 @@ bool read_ods_package(const ZipPackage& zip, SpreadsheetBook& book, QString& err
                 }
                 column += across;
             }
-            if (!runs.empty()) {
-                if (first_row < 0) first_row = row;
-                if (row + repeat > kSheetRowLimit || row + repeat - first_row > kSpreadsheetRowLimit) {
-                    error = too_many_rows;
-                    return false;
-                }
-                if (row_width * repeat > kSpreadsheetCellLimit - cells) {
-                    error = too_large;
-                    return false;
-                }
-                cells += row_width * repeat;
-                sheet_rows.back().push_back({int(row), int(repeat), std::move(runs)});
+            if (r.hasError()) break;
+            if (runs.empty()) {
+                row += repeat;
+                continue;
             }
+            if (first_row < 0) first_row = row;
+            if (row + repeat > kSheetRowLimit || row + repeat - first_row > kSpreadsheetRowLimit) {
+                error = too_many_rows;
+                return false;
+            }
+            if (row_width * repeat > kSpreadsheetCellLimit - cells) {
+                error = too_large;
+                return false;
+            }
+            cells += row_width * repeat;
+            // Rows come in order and cells left to right: each position goes at the end of the map.
+            for (qint64 k = 0; k < repeat; ++k)
+                for (CellRun& run : runs)
+                    for (int c = 0; c < run.across; ++c) {
+                        const SpreadsheetSheet::Position at{int(row + k), run.column + c};
+                        if (k + 1 == repeat && c + 1 == run.across)
+                            sheet->cells.emplace_hint(sheet->cells.end(), at, std::move(run.cell));
+                        else
+                            sheet->cells.emplace_hint(sheet->cells.end(), at, run.cell);
+                    }
             row += repeat;
         }
     }
     if (r.hasError()) {
-        error = QStringLiteral("表格内容已损坏: ") + r.errorString();
+        error = r.refusal(QStringLiteral("表格内容已损坏"));
         return false;
     }
     if (book.sheets.empty()) {
         error = QStringLiteral("文件中没有工作表");
         return false;
     }
-    for (size_t i = 0; i < book.sheets.size(); ++i) lay_out(sheet_rows[i], book.sheets[i]);
-    const QString active = read_active_table(zip);
+    const QString active = read_active_table(zip, allowance);
     for (size_t i = 0; i < book.sheets.size(); ++i)
         if (book.sheets[i].name == active) book.active_sheet = int(i);
     return true;

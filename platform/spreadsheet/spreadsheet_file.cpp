@@ -5,6 +5,7 @@
 
 #include <exception>
 #include <new>
+#include <utility>
 
 #include "platform/spreadsheet/compound_file.h"
 #include "platform/spreadsheet/ods_reader.h"
@@ -37,7 +38,7 @@ bool read_checked(const QString& path, SpreadsheetBook& book, QString& error) {
         error = QStringLiteral("文件无法打开");
         return false;
     }
-    const QByteArray bytes = file.readAll();
+    QByteArray bytes = file.readAll();
     if (bytes.startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1")) {
         // A compound file: a binary workbook, or a password-protected package, which the
         // spreadsheet programs store the same way, its contents in a stream of that name.
@@ -45,7 +46,8 @@ bool read_checked(const QString& path, SpreadsheetBook& book, QString& error) {
             error = QStringLiteral("文件设有密码，无法读取");
             return false;
         }
-        return read_xls_file(path, book, error);
+        // Handed over, not copied: the file is held once.
+        return read_xls_file(std::move(bytes), book, error);
     }
     if (!bytes.startsWith("PK")) {
         error = QStringLiteral("不是可以读取的表格文件");

@@ -1,7 +1,6 @@
 #include "platform/spreadsheet/xls_reader.h"
 
 #include <QDateTime>
-#include <QFile>
 
 #include <algorithm>
 #include <cstring>
@@ -66,21 +65,30 @@ struct Workbook {
     std::vector<SheetEntry> sheets;
     int selected_tab = 0;
     qint64 globals_end = 0;
+    qint64 text_left = kSpreadsheetTextLimit;  // what the cells' own texts may still take
 };
 
 bool read_shared_strings(std::vector<QByteArrayView> pieces, Workbook& book, QString& error) {
     BiffBodyReader body(std::move(pieces));
-    // The counts in front are not trusted: the strings are read as long as there are bytes.
-    if (!body.skip(8)) return false;
-    while (!body.at_end()) {
-        // More strings than the cells a file may hold cannot all be shown: the file is refused
-        // before the list of them grows without end.
+    quint32 references = 0, declared = 0;
+    if (!body.u32(references) || !body.u32(declared)) return false;
+    // The declared number of strings is read and what follows them is left alone, as other
+    // readers do: a stray byte after the last string is no reason to refuse the file. A table
+    // that ends before its count is read as far as it goes. Nothing is reserved for the count,
+    // which is only a claim; each string is paid for as it is read.
+    const QString too_large = QStringLiteral("文件过大，内存不足");
+    for (quint32 i = 0; i < declared && !body.at_end(); ++i) {
         if (qint64(book.shared_strings.size()) >= kSpreadsheetCellLimit) {
-            error = QStringLiteral("文件过大，内存不足");
+            error = too_large;
             return false;
         }
         QString text;
         if (!body.rich_unicode_string(text)) return false;
+        book.text_left -= text.size() + kSpreadsheetStringOverhead;
+        if (book.text_left < 0) {
+            error = too_large;
+            return false;
+        }
         book.shared_strings.push_back(std::move(text));
     }
     return true;
@@ -230,14 +238,25 @@ bool place_sheets(Workbook& book, qint64 stream_size) {
 // many cells before any is stored), or stored in the sheet.
 class CellSink {
 public:
-    CellSink(qint64& counted, SpreadsheetSheet* sheet) : counted_(counted), sheet_(sheet) {}
+    // counted and text_left are shared by every sheet of one pass.
+    CellSink(qint64& counted, qint64& text_left, SpreadsheetSheet* sheet)
+        : counted_(counted), text_left_(text_left), sheet_(sheet) {}
 
-    bool put(int row, int column, QVariant value, QString& error) {
+    // A text from the shared strings (`shared`) is paid for already and stored once however
+    // many cells show it; any other text is paid for here.
+    bool put(int row, int column, QVariant value, QString& error, bool shared = false) {
         if (!value.isValid() || (value.typeId() == QMetaType::QString && value.toString().isEmpty()))
             return true;
         if (++counted_ > kSpreadsheetCellLimit) {
             error = QStringLiteral("文件过大，内存不足");
             return false;
+        }
+        if (!shared && value.typeId() == QMetaType::QString) {
+            text_left_ -= value.toString().size();
+            if (text_left_ < 0) {
+                error = QStringLiteral("文件过大，内存不足");
+                return false;
+            }
         }
         first_row_ = first_row_ < 0 ? row : std::min(first_row_, row);
         last_row_ = std::max(last_row_, row);
@@ -251,6 +270,7 @@ public:
 
 private:
     qint64& counted_;
+    qint64& text_left_;
     SpreadsheetSheet* sheet_;
     int first_row_ = -1, last_row_ = -1;
 };
@@ -367,7 +387,7 @@ bool SheetReader::cell(const BiffRecord& r, BiffRecordReader& records, QString& 
         const quint32 index = le32(d + 6);
         // An index past the shared strings reads as an empty cell, as in the other formats.
         if (index >= book_.shared_strings.size()) return true;
-        return sink_.put(row, column, book_.shared_strings[index], error);
+        return sink_.put(row, column, book_.shared_strings[index], error, true);
     }
     case biff::kLabel:
     case biff::kRString: {
@@ -417,10 +437,10 @@ bool read_stream(QByteArrayView stream, SpreadsheetBook& out, QString& error) {
         error = QStringLiteral("工作簿中没有工作表");
         return false;
     }
-    qint64 counted = 0;
+    qint64 counted = 0, text_left = book.text_left;
     for (const SheetEntry& entry : book.sheets) {
         if (!entry.worksheet) continue;
-        CellSink sink(counted, nullptr);
+        CellSink sink(counted, text_left, nullptr);
         if (!SheetReader(stream, book, entry, sink).read(error)) return false;
     }
     out = SpreadsheetBook{};
@@ -431,8 +451,8 @@ bool read_stream(QByteArrayView stream, SpreadsheetBook& out, QString& error) {
         if (int(tab) == book.selected_tab) out.active_sheet = int(out.sheets.size());
         SpreadsheetSheet sheet;
         sheet.name = entry.name;
-        qint64 stored = 0;
-        CellSink sink(stored, &sheet);
+        qint64 stored = 0, stored_text_left = book.text_left;
+        CellSink sink(stored, stored_text_left, &sheet);
         if (!SheetReader(stream, book, entry, sink).read(error)) return false;
         out.sheets.push_back(std::move(sheet));
     }
@@ -441,17 +461,13 @@ bool read_stream(QByteArrayView stream, SpreadsheetBook& out, QString& error) {
 
 }  // namespace
 
-bool read_xls_file(const QString& path, SpreadsheetBook& book, QString& error) {
+bool read_xls_file(QByteArray file, SpreadsheetBook& book, QString& error) {
     book = SpreadsheetBook{};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = QStringLiteral("文件无法打开");
-        return false;
-    }
     QByteArray stream;
-    if (!read_compound_stream(file.readAll(), {QStringLiteral("Workbook"), QStringLiteral("Book")}, stream,
-                              error))
+    if (!read_compound_stream(file, {QStringLiteral("Workbook"), QStringLiteral("Book")}, stream, error))
         return false;
+    // Only the workbook stream is read from here on.
+    file = QByteArray();
     if (!read_stream(stream, book, error)) {
         book = SpreadsheetBook{};
         return false;

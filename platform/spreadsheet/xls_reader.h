@@ -8,12 +8,15 @@
 // texts ("#DIV/0!"), dates for cells whose number format shows a date or time, and the stored
 // results of formula cells.
 
+#include <QByteArray>
 #include <QString>
 
 namespace korvelin {
 
 struct SpreadsheetBook;
 
-bool read_xls_file(const QString& path, SpreadsheetBook& book, QString& error);
+// `file` is the whole file's bytes, taken over so that they are let go as soon as the workbook
+// stream is out of them.
+bool read_xls_file(QByteArray file, SpreadsheetBook& book, QString& error);
 
 }  // namespace korvelin

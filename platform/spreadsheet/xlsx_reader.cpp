@@ -4,14 +4,15 @@
 #include <QHash>
 #include <QSet>
 #include <QStringList>
-#include <QXmlStreamReader>
 
 #include <charconv>
+#include <memory>
 #include <vector>
 
 #include "platform/spreadsheet/number_formats.h"
 #include "platform/spreadsheet/spreadsheet_book.h"
 #include "platform/spreadsheet/spreadsheet_limits.h"
+#include "platform/spreadsheet/xml_part_reader.h"
 #include "platform/spreadsheet/zip_package.h"
 
 namespace korvelin {
@@ -48,12 +49,15 @@ QString rels_part_of(const QString& part) {
            QStringLiteral(".rels");
 }
 
-QHash<QString, Relationship> read_relationships(const ZipPackage& zip, const QString& part) {
-    QHash<QString, Relationship> rels;
-    QByteArray xml;
-    if (!zip.read(rels_part_of(part), xml)) return rels;
+// False with a reason when the part's relationships are there but cannot be read; none at all
+// is no fault.
+bool read_relationships(const ZipPackage& zip, const QString& part, XmlAllowance& allowance,
+                        QHash<QString, Relationship>& rels, QString& error) {
+    rels.clear();
+    const std::unique_ptr<QIODevice> device = zip.open_part(rels_part_of(part));
+    if (!device) return true;
     const QString base = folder_of(part);
-    QXmlStreamReader r(xml);
+    XmlPartReader r(device.get(), allowance);
     while (!r.atEnd()) {
         r.readNext();
         if (!r.isStartElement() || r.name() != u"Relationship") continue;
@@ -63,11 +67,15 @@ QHash<QString, Relationship> read_relationships(const ZipPackage& zip, const QSt
                     {a.value(QLatin1String("Type")).toString(),
                      resolve_target(base, a.value(QLatin1String("Target")).toString())});
     }
-    return rels;
+    if (r.hasError()) {
+        error = r.refusal(QStringLiteral("部件关系已损坏"));
+        return false;
+    }
+    return true;
 }
 
 // Text of a string item (<si> or <is>): its <t> elements, leaving out phonetic runs.
-QString read_string_item(QXmlStreamReader& r) {
+QString read_string_item(XmlPartReader& r) {
     QString text;
     int phonetic_depth = 0;
     const QString end_name = r.name().toString();
@@ -76,7 +84,7 @@ QString read_string_item(QXmlStreamReader& r) {
         if (r.isStartElement()) {
             if (r.name() == u"rPh") ++phonetic_depth;
             else if (r.name() == u"t" && phonetic_depth == 0)
-                text += r.readElementText(QXmlStreamReader::IncludeChildElements);
+                text += r.element_text(true);
         } else if (r.isEndElement()) {
             if (r.name() == u"rPh") --phonetic_depth;
             else if (r.name() == end_name) break;
@@ -85,21 +93,32 @@ QString read_string_item(QXmlStreamReader& r) {
     return text;
 }
 
-QStringList read_shared_strings(const QByteArray& xml) {
-    QStringList strings;
-    QXmlStreamReader r(xml);
+bool read_shared_strings(QIODevice* xml, XmlAllowance& allowance, QStringList& strings, QString& error) {
+    strings.clear();
+    XmlPartReader r(xml, allowance);
     while (!r.atEnd()) {
         r.readNext();
-        if (r.isStartElement() && r.name() == u"si") strings << read_string_item(r);
+        if (!r.isStartElement() || r.name() != u"si") continue;
+        // Each entry costs its place in the list even when empty: no more of them than cells.
+        if (strings.size() >= kSpreadsheetCellLimit) {
+            error = QStringLiteral("文件过大，内存不足");
+            return false;
+        }
+        strings << read_string_item(r);
+        r.take_text(kSpreadsheetStringOverhead);
     }
-    return strings;
+    if (r.hasError()) {
+        error = r.refusal(QStringLiteral("共享字符串已损坏"));
+        return false;
+    }
+    return true;
 }
 
 // For each cell style index: whether its number format shows a date or time.
-std::vector<bool> read_date_styles(const QByteArray& xml) {
+bool read_date_styles(QIODevice* xml, XmlAllowance& allowance, std::vector<bool>& styles, QString& error) {
     QHash<int, bool> custom;
-    std::vector<bool> styles;
-    QXmlStreamReader r(xml);
+    styles.clear();
+    XmlPartReader r(xml, allowance);
     bool in_cell_xfs = false;
     while (!r.atEnd()) {
         r.readNext();
@@ -118,7 +137,11 @@ std::vector<bool> read_date_styles(const QByteArray& xml) {
             in_cell_xfs = false;
         }
     }
-    return styles;
+    if (r.hasError()) {
+        error = r.refusal(QStringLiteral("样式内容已损坏"));
+        return false;
+    }
+    return true;
 }
 
 bool parse_double(QStringView text, double& value) {
@@ -148,15 +171,22 @@ struct SheetContext {
     const std::vector<bool>& date_styles;
     bool date1904;
     qint64 cells_left;  // what the rest of the file may still hold
+    XmlAllowance& allowance;
 };
 
-bool read_sheet(const QByteArray& xml, SheetContext& ctx, SpreadsheetSheet& sheet, QString& error) {
-    QXmlStreamReader r(xml);
+// `selected` tells whether the sheet's view says it is the tab shown.
+bool read_sheet(QIODevice* xml, SheetContext& ctx, SpreadsheetSheet& sheet, bool& selected, QString& error) {
+    XmlPartReader r(xml, ctx.allowance);
     int row = -1, column = -1, first_row = -1;
     const QString too_many_rows = QStringLiteral("表格行数超过%1行").arg(kSpreadsheetRowLimit);
     while (!r.atEnd()) {
         r.readNext();
         if (!r.isStartElement()) continue;
+        if (r.name() == u"sheetView") {
+            const auto s = r.attributes().value(QLatin1String("tabSelected"));
+            if (s == u"1" || s == u"true") selected = true;
+            continue;
+        }
         if (r.name() == u"row") {
             const auto rv = r.attributes().value(QLatin1String("r"));
             if (rv.isEmpty()) {
@@ -199,10 +229,10 @@ bool read_sheet(const QByteArray& xml, SheetContext& ctx, SpreadsheetSheet& shee
             r.readNext();
             if (r.isStartElement()) {
                 if (r.name() == u"v") {
-                    v = r.readElementText();
+                    v = r.element_value();
                     has_v = true;
                 } else if (r.name() == u"f") {
-                    formula = r.readElementText();
+                    formula = r.element_text();
                 } else if (r.name() == u"is") {
                     inline_text = read_string_item(r);
                     has_inline = true;
@@ -235,6 +265,10 @@ bool read_sheet(const QByteArray& xml, SheetContext& ctx, SpreadsheetSheet& shee
                 else value = number;
             }
         }
+        // A value kept as text is paid for here; shared and inline strings are paid for already.
+        if (type != u"s" && type != u"inlineStr" && value.typeId() == QMetaType::QString &&
+            !r.take_text(value.toString().size()))
+            break;
         if (value.typeId() == QMetaType::QString && value.toString().isEmpty() && formula.isEmpty())
             continue;
         if (!value.isValid() && formula.isEmpty()) continue;
@@ -251,7 +285,7 @@ bool read_sheet(const QByteArray& xml, SheetContext& ctx, SpreadsheetSheet& shee
             SpreadsheetCell{value, formula.isEmpty() ? QString() : QStringLiteral("=") + formula};
     }
     if (r.hasError()) {
-        error = QStringLiteral("工作表内容已损坏: ") + r.errorString();
+        error = r.refusal(QStringLiteral("工作表内容已损坏"));
         return false;
     }
     return true;
@@ -262,14 +296,17 @@ bool read_sheet(const QByteArray& xml, SheetContext& ctx, SpreadsheetSheet& shee
 bool read_xlsx_package(const ZipPackage& zip, SpreadsheetBook& book, QString& error) {
     book = SpreadsheetBook{};
     QString workbook_part = QStringLiteral("xl/workbook.xml");
-    for (const Relationship& rel : read_relationships(zip, QString()))
+    XmlAllowance allowance;  // for every part of the file
+    QHash<QString, Relationship> rels;
+    if (!read_relationships(zip, QString(), allowance, rels, error)) return false;
+    for (const Relationship& rel : std::as_const(rels))
         if (rel.type.endsWith(u"/officeDocument")) workbook_part = rel.target;
-    QByteArray workbook_xml;
-    if (!zip.read(workbook_part, workbook_xml)) {
+    const std::unique_ptr<QIODevice> workbook_xml = zip.open_part(workbook_part);
+    if (!workbook_xml) {
         error = QStringLiteral("文件中没有工作簿");
         return false;
     }
-    const auto rels = read_relationships(zip, workbook_part);
+    if (!read_relationships(zip, workbook_part, allowance, rels, error)) return false;
 
     struct SheetEntry {
         QString name, part;
@@ -278,7 +315,7 @@ bool read_xlsx_package(const ZipPackage& zip, SpreadsheetBook& book, QString& er
     std::vector<SheetEntry> entries;
     int active_tab = -1;
     {
-        QXmlStreamReader r(workbook_xml);
+        XmlPartReader r(workbook_xml.get(), allowance);
         while (!r.atEnd()) {
             r.readNext();
             if (!r.isStartElement()) continue;
@@ -291,12 +328,12 @@ bool read_xlsx_package(const ZipPackage& zip, SpreadsheetBook& book, QString& er
             } else if (r.name() == u"sheet") {
                 QString id;
                 for (const auto& attr : a)
-                    if (attr.name() == u"id" && !attr.namespaceUri().isEmpty()) id = attr.value().toString();
+                    if (attr.name() == u"id" && !attr.prefix().isEmpty()) id = attr.value().toString();
                 entries.push_back({a.value(QLatin1String("name")).toString(), rels.value(id).target});
             }
         }
         if (r.hasError()) {
-            error = QStringLiteral("工作簿内容已损坏: ") + r.errorString();
+            error = r.refusal(QStringLiteral("工作簿内容已损坏"));
             return false;
         }
     }
@@ -307,24 +344,26 @@ bool read_xlsx_package(const ZipPackage& zip, SpreadsheetBook& book, QString& er
 
     QStringList shared;
     std::vector<bool> date_styles;
-    for (const Relationship& rel : rels) {
-        QByteArray xml;
-        if (rel.type.endsWith(u"/sharedStrings") && zip.read(rel.target, xml))
-            shared = read_shared_strings(xml);
-        else if (rel.type.endsWith(u"/styles") && zip.read(rel.target, xml))
-            date_styles = read_date_styles(xml);
+    for (const Relationship& rel : std::as_const(rels)) {
+        const bool strings = rel.type.endsWith(u"/sharedStrings"), styles = rel.type.endsWith(u"/styles");
+        // A part the workbook names but the package lacks reads as empty; one that is there but
+        // damaged or cut (its zip header understating it) refuses the file, which would
+        // otherwise show cells silently empty or mistyped.
+        if (!strings && !styles) continue;
+        const std::unique_ptr<QIODevice> xml = zip.open_part(rel.target);
+        if (!xml) continue;
+        if (strings ? !read_shared_strings(xml.get(), allowance, shared, error)
+                    : !read_date_styles(xml.get(), allowance, date_styles, error))
+            return false;
     }
-    SheetContext ctx{shared, date_styles, book.date1904, kSpreadsheetCellLimit};
+    SheetContext ctx{shared, date_styles, book.date1904, kSpreadsheetCellLimit, allowance};
 
     for (SheetEntry& entry : entries) {
         SpreadsheetSheet sheet;
         sheet.name = entry.name;
-        QByteArray xml;
         // A chart sheet or a missing part reads as a sheet without cells.
-        if (!entry.part.isEmpty() && zip.read(entry.part, xml)) {
-            if (!read_sheet(xml, ctx, sheet, error)) return false;
-            entry.selected = xml.contains("tabSelected=\"1\"") || xml.contains("tabSelected=\"true\"");
-        }
+        const std::unique_ptr<QIODevice> xml = entry.part.isEmpty() ? nullptr : zip.open_part(entry.part);
+        if (xml && !read_sheet(xml.get(), ctx, sheet, entry.selected, error)) return false;
         book.sheets.push_back(std::move(sheet));
     }
     if (active_tab < 0) {

@@ -50,6 +50,8 @@ QString ChildRun::ending() const {
 
 qint64 resident_memory_kib(const char* field) { return status_field_kib(field); }
 
+bool resident_memory_is_the_programs() { return !kSanitized; }
+
 bool reset_peak_resident_memory() {
     QFile clear(QStringLiteral("/proc/self/clear_refs"));
     return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;

@@ -44,5 +44,8 @@ ChildRun run_in_child(const std::function<void(ChildPipe&)>& work, unsigned seco
 // reset_peak_resident_memory(); -1 when the system does not tell.
 qint64 resident_memory_kib(const char* field);
 bool reset_peak_resident_memory();
+// False under AddressSanitizer, whose red zones and quarantine of freed memory make a process
+// hold far more than the program itself would: figures held against a budget mean nothing there.
+bool resident_memory_is_the_programs();
 
 }  // namespace korvelin::testing

@@ -8,16 +8,28 @@ QByteArray ods_table(const QByteArray& name, const QByteArray& rows) {
     return "<table:table table:name=\"" + name + "\">" + rows + "</table:table>";
 }
 
-QByteArray ods_package_with_content(const QByteArray& content_xml, const QByteArray& manifest_entries) {
+namespace {
+
+std::vector<ZipPart> ods_parts(const QByteArray& content_xml, const QByteArray& manifest_entries) {
     const QByteArray manifest =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
         "<manifest:manifest xmlns:manifest=\"urn:oasis:names:tc:opendocument:xmlns:manifest:1.0\" "
         "manifest:version=\"1.2\"><manifest:file-entry manifest:full-path=\"/\" "
         "manifest:media-type=\"application/vnd.oasis.opendocument.spreadsheet\"/>" +
         manifest_entries + "</manifest:manifest>";
-    return stored_zip({{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"},
-                       {"META-INF/manifest.xml", manifest},
-                       {"content.xml", content_xml}});
+    return {{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"},
+            {"META-INF/manifest.xml", manifest},
+            {"content.xml", content_xml}};
+}
+
+}  // namespace
+
+QByteArray ods_package_with_content(const QByteArray& content_xml, const QByteArray& manifest_entries) {
+    return stored_zip(ods_parts(content_xml, manifest_entries));
+}
+
+QByteArray deflated_ods_package_with_content(const QByteArray& content_xml) {
+    return deflated_zip(ods_parts(content_xml, {}));
 }
 
 QByteArray ods_package(const QByteArray& tables, const QByteArray& manifest_entries) {
@@ -31,11 +43,26 @@ QByteArray ods_package(const QByteArray& tables, const QByteArray& manifest_entr
     return ods_package_with_content(content, manifest_entries);
 }
 
+namespace {
+
+const QByteArray kMain = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+
+}  // namespace
+
 QByteArray xlsx_package(const QByteArray& sheet_body) {
-    const QByteArray main = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+    return xlsx_package_with_parts("<?xml version=\"1.0\" encoding=\"UTF-8\"?><worksheet xmlns=\"" + kMain + "\">" +
+                                   sheet_body + "</worksheet>");
+}
+
+QByteArray xlsx_package_with_parts(const QByteArray& sheet_xml, const QByteArray& shared_strings_xml, bool deflate) {
+    const QByteArray& main = kMain;
     const QByteArray relationships = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
     const QByteArray package_relationships = "http://schemas.openxmlformats.org/package/2006/relationships";
-    return stored_zip({
+    const QByteArray strings_relationship =
+        shared_strings_xml.isEmpty() ? QByteArray()
+                                     : "<Relationship Id=\"rId2\" Type=\"" + relationships +
+                                           "/sharedStrings\" Target=\"sharedStrings.xml\"/>";
+    std::vector<ZipPart> parts{
         {"[Content_Types].xml",
          "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
          "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
@@ -56,11 +83,11 @@ QByteArray xlsx_package(const QByteArray& sheet_body) {
         {"xl/_rels/workbook.xml.rels",
          "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Relationships xmlns=\"" + package_relationships +
              "\"><Relationship Id=\"rId1\" Type=\"" + relationships +
-             "/worksheet\" Target=\"worksheets/sheet1.xml\"/></Relationships>"},
-        {"xl/worksheets/sheet1.xml",
-         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><worksheet xmlns=\"" + main + "\">" + sheet_body +
-             "</worksheet>"},
-    });
+             "/worksheet\" Target=\"worksheets/sheet1.xml\"/>" + strings_relationship + "</Relationships>"},
+        {"xl/worksheets/sheet1.xml", sheet_xml},
+    };
+    if (!shared_strings_xml.isEmpty()) parts.push_back({"xl/sharedStrings.xml", shared_strings_xml});
+    return deflate ? deflated_zip(parts) : stored_zip(parts);
 }
 
 }  // namespace korvelin::testing

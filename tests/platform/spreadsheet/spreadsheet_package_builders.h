@@ -16,7 +16,13 @@ QByteArray ods_table(const QByteArray& name, const QByteArray& rows);
 QByteArray ods_package(const QByteArray& tables, const QByteArray& manifest_entries = {});
 // An .ods package with exactly this content.xml.
 QByteArray ods_package_with_content(const QByteArray& content_xml, const QByteArray& manifest_entries = {});
+// The same, its parts deflated.
+QByteArray deflated_ods_package_with_content(const QByteArray& content_xml);
 // An .xlsx package of one sheet "土壤" whose worksheet element holds `sheet_body`.
 QByteArray xlsx_package(const QByteArray& sheet_body);
+// An .xlsx package of one sheet "土壤" with exactly this worksheet XML and, when not empty, this
+// shared strings part; its parts deflated when `deflate`.
+QByteArray xlsx_package_with_parts(const QByteArray& sheet_xml, const QByteArray& shared_strings_xml = {},
+                                   bool deflate = false);
 
 }  // namespace korvelin::testing

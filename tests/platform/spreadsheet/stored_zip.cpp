@@ -36,21 +36,29 @@ void put32(QByteArray& out, quint32 v) {
 quint16 get16(const QByteArray& in, qsizetype at) { return qFromLittleEndian<quint16>(in.constData() + at); }
 quint32 get32(const QByteArray& in, qsizetype at) { return qFromLittleEndian<quint32>(in.constData() + at); }
 
-}  // namespace
+// Raw deflate data: qCompress gives a 4-byte length, a 2-byte zlib header, the data and a 4-byte
+// checksum.
+QByteArray deflated(const QByteArray& content) {
+    const QByteArray zlib = qCompress(content, 9);
+    return zlib.mid(6, zlib.size() - 10);
+}
 
-QByteArray stored_zip(const std::vector<ZipPart>& parts) {
+QByteArray zip_of(const std::vector<ZipPart>& parts, bool deflate) {
     QByteArray out, directory;
     for (const auto& [name, content] : parts) {
         const quint32 crc = crc32_of(content);
         const auto offset = quint32(out.size());
+        // The mimetype of an .ods stays stored, as the format asks.
+        const bool packed = deflate && name != "mimetype";
+        const QByteArray data = packed ? deflated(content) : content;
         auto common = [&](QByteArray& to) {
             put16(to, 20);  // version needed
             put16(to, 0);   // flags
-            put16(to, 0);   // stored
+            put16(to, packed ? 8 : 0);  // deflated or stored
             put16(to, 0);   // time
             put16(to, 0x21);  // 1980-01-01
             put32(to, crc);
-            put32(to, quint32(content.size()));
+            put32(to, quint32(data.size()));
             put32(to, quint32(content.size()));
             put16(to, quint16(name.size()));
             put16(to, 0);  // extra field
@@ -58,7 +66,7 @@ QByteArray stored_zip(const std::vector<ZipPart>& parts) {
         put32(out, 0x04034b50);
         common(out);
         out += name;
-        out += content;
+        out += data;
 
         put32(directory, 0x02014b50);
         put16(directory, 20);  // made by
@@ -82,6 +90,12 @@ QByteArray stored_zip(const std::vector<ZipPart>& parts) {
     put16(out, 0);
     return out;
 }
+
+}  // namespace
+
+QByteArray stored_zip(const std::vector<ZipPart>& parts) { return zip_of(parts, false); }
+
+QByteArray deflated_zip(const std::vector<ZipPart>& parts) { return zip_of(parts, true); }
 
 qsizetype zip_end_record(const QByteArray& zip) {
     for (qsizetype i = zip.size() - 22; i >= 0; --i)

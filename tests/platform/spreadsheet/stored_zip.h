@@ -18,6 +18,9 @@ using ZipPart = std::pair<QByteArray, QByteArray>;  // name, content
 
 // A zip archive holding the parts uncompressed, in the order given.
 QByteArray stored_zip(const std::vector<ZipPart>& parts);
+// The same with the parts deflated, as the office programs write them: a few kilobytes that
+// unpack to a great deal.
+QByteArray deflated_zip(const std::vector<ZipPart>& parts);
 
 struct ZipEntryLayout {
     QByteArray name;

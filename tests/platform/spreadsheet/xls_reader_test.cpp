@@ -290,6 +290,31 @@ TEST_F(XlsReaderTest, SharedStringsSplitOverContinueRecords) {
     EXPECT_EQ(r.text("A5"), "末");
 }
 
+// The table says how many strings it holds; what follows them (a stray byte, padding) is not a
+// string and no reason to refuse a file other programs open.
+TEST_F(XlsReaderTest, SharedStringsStopAtTheDeclaredCount) {
+    const QByteArray two = unicode_string(QStringLiteral("甲")) + unicode_string(QStringLiteral("乙"));
+    struct Case {
+        const char* what;
+        QByteArray body;
+    };
+    const Case cases[] = {
+        {"a stray byte after the last string", u32(2) + u32(2) + two + u8(7)},
+        {"zeros after the last string", u32(2) + u32(2) + two + QByteArray(5, '\0')},
+        {"a count above the strings there are", u32(3) + u32(3) + two},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        XlsWorkbook book;
+        book.globals = xf(0) + record(0x00FC, c.body);
+        book.sheets.push_back({QStringLiteral("表"), label_sst(0, 0, 0, 0) + label_sst(1, 0, 0, 1)});
+        const ReadResult r = read_book(book);
+        EXPECT_TRUE(r.ok) << r.error.toStdString();
+        EXPECT_EQ(r.text("A1"), "甲");
+        EXPECT_EQ(r.text("A2"), "乙");
+    }
+}
+
 TEST_F(XlsReaderTest, SheetsNamesAndTheActiveOne) {
     XlsWorkbook book;
     book.globals = window1(2) + xf(0) + sst({QStringLiteral("不是这一页"), QStringLiteral("土壤数据")});
@@ -522,9 +547,11 @@ TEST_F(XlsReaderTest, WorkbookWithTooManyCellsIsRefused) {
 TEST_F(XlsReaderTest, TooManySharedStringsAreRefused) {
     const int strings_per_record = 8220 / 3;
     const QByteArray empty_strings = QByteArray(3 * strings_per_record, '\0');
-    QByteArray globals = xf(0) + record(0x00FC, u32(0) + u32(0) + empty_strings);
-    for (qint64 n = strings_per_record; n <= kSpreadsheetCellLimit; n += strings_per_record)
-        globals += record(0x003C, empty_strings);
+    qint64 strings = strings_per_record;
+    QByteArray continued;
+    for (; strings <= kSpreadsheetCellLimit; strings += strings_per_record) continued += record(0x003C, empty_strings);
+    const QByteArray globals =
+        xf(0) + record(0x00FC, u32(quint32(strings)) + u32(quint32(strings)) + empty_strings) + continued;
     XlsWorkbook book;
     book.globals = globals;
     book.sheets.push_back({QStringLiteral("表"), number(0, 0, 0, 1)});
