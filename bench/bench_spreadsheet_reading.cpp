@@ -17,7 +17,6 @@
 #include <malloc.h>
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <vector>
 
@@ -25,6 +24,7 @@
 #include "harness/size_from_env.h"
 #include "platform/spreadsheet/spreadsheet_book.h"
 #include "platform/spreadsheet/spreadsheet_file.h"
+#include "support/stored_zip.h"
 
 using namespace korvelin;
 
@@ -51,69 +51,6 @@ void put32(QByteArray& out, quint32 v) {
     char b[4];
     qToLittleEndian(v, b);
     out.append(b, 4);
-}
-
-quint32 crc32_of(const QByteArray& data) {
-    static const std::array<quint32, 256> table = [] {
-        std::array<quint32, 256> t{};
-        for (quint32 i = 0; i < 256; ++i) {
-            quint32 c = i;
-            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            t[i] = c;
-        }
-        return t;
-    }();
-    quint32 crc = 0xFFFFFFFFu;
-    for (const char ch : data) crc = table[(crc ^ quint8(ch)) & 0xFF] ^ (crc >> 8);
-    return crc ^ 0xFFFFFFFFu;
-}
-
-// A zip archive with its parts deflated, as the office programs write them.
-QByteArray deflated_zip(const std::vector<std::pair<QByteArray, QByteArray>>& parts) {
-    QByteArray out, directory;
-    for (const auto& [name, content] : parts) {
-        // qCompress: a 4-byte length, a 2-byte zlib header, the deflate data, a 4-byte checksum.
-        const QByteArray zlib = qCompress(content, 6);
-        const QByteArray packed = zlib.mid(6, zlib.size() - 10);
-        const bool stored = name == "mimetype";
-        const QByteArray& data = stored ? content : packed;
-        auto common = [&](QByteArray& to) {
-            put16(to, 20);
-            put16(to, 0);
-            put16(to, stored ? 0 : 8);
-            put16(to, 0);
-            put16(to, 0x21);
-            put32(to, crc32_of(content));
-            put32(to, quint32(data.size()));
-            put32(to, quint32(content.size()));
-            put16(to, quint32(name.size()));
-            put16(to, 0);
-        };
-        const quint32 offset = quint32(out.size());
-        put32(out, 0x04034b50);
-        common(out);
-        out += name + data;
-        put32(directory, 0x02014b50);
-        put16(directory, 20);
-        common(directory);
-        put16(directory, 0);
-        put16(directory, 0);
-        put16(directory, 0);
-        put32(directory, 0);
-        put32(directory, offset);
-        directory += name;
-    }
-    const quint32 directory_offset = quint32(out.size());
-    out += directory;
-    put32(out, 0x06054b50);
-    put16(out, 0);
-    put16(out, 0);
-    put16(out, quint32(parts.size()));
-    put16(out, quint32(parts.size()));
-    put32(out, quint32(directory.size()));
-    put32(out, directory_offset);
-    put16(out, 0);
-    return out;
 }
 
 QByteArray xml_text(const QString& text) { return text.toHtmlEscaped().toUtf8(); }
@@ -153,7 +90,7 @@ QByteArray xlsx_file(int rows) {
     shared += "</sst>";
     const QByteArray main_ns = "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"";
     const QByteArray rel_ns = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
-    return deflated_zip({
+    return korvelin::testing::deflated_zip({
         {"[Content_Types].xml",
          "<?xml version=\"1.0\"?><Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
          "<Default Extension=\"xml\" ContentType=\"application/xml\"/></Types>"},
@@ -203,7 +140,7 @@ QByteArray ods_file(int rows) {
                    "</table:table-row>";
     }
     content += "</table:table></office:spreadsheet></office:body></office:document-content>";
-    return deflated_zip({{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"},
+    return korvelin::testing::deflated_zip({{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"},
                          {"META-INF/manifest.xml",
                           "<?xml version=\"1.0\"?><manifest:manifest "
                           "xmlns:manifest=\"urn:oasis:names:tc:opendocument:xmlns:manifest:1.0\">"

@@ -16,7 +16,7 @@
 #include "platform/spreadsheet/spreadsheet_book.h"
 #include "platform/spreadsheet/spreadsheet_file.h"
 #include "spreadsheet_package_builders.h"
-#include "stored_zip.h"
+#include "support/stored_zip.h"
 #include "support/soil_spreadsheet.h"
 #include "xls_fixture_writer.h"
 

@@ -14,7 +14,7 @@
 #include <random>
 #include <vector>
 
-#include "stored_zip.h"
+#include "support/stored_zip.h"
 
 namespace korvelin::testing {
 

@@ -1,6 +1,6 @@
 #include "spreadsheet_package_builders.h"
 
-#include "stored_zip.h"
+#include "support/stored_zip.h"
 
 namespace korvelin::testing {
 
