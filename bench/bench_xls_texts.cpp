@@ -9,13 +9,15 @@
 
 #include "harness/size_from_env.h"
 #include "platform/spreadsheet/code_page_text.h"
+#include "platform/spreadsheet/read_budget.h"
 
 namespace {
 
 void decode_all(benchmark::State& state, int code_page, const QByteArray& text) {
     const int count = korvelin::bench::size_from_env("KORVELIN_BENCH_TEXTS", 100000);
     for (auto _ : state) {
-        korvelin::CodePageText texts(code_page);
+        korvelin::ReadBudget budget;
+        korvelin::CodePageText texts(code_page, budget);
         QString out;
         for (int i = 0; i < count; ++i) {
             if (!texts.decode(text, out)) state.SkipWithError("not decoded");

@@ -4,7 +4,7 @@
 set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config ccache
   qt6-base-dev qt6-base-dev-tools qt6-tools-dev libqt6opengl6-dev qt6-translations-l10n qt6-l10n-tools
-  libsqlcipher-dev sqlcipher liborcus-dev libixion-dev libboost-dev libxlsxwriter-dev
+  libsqlcipher-dev sqlcipher libexpat1-dev zlib1g-dev liborcus-dev libixion-dev libboost-dev libxlsxwriter-dev
   libgtest-dev libgmock-dev libbenchmark-dev libxkbcommon-dev
   fonts-wqy-zenhei xvfb xauth poppler-utils python3-openpyxl python3-xlwt locales)
 SUDO=""; [ "$(id -u)" -eq 0 ] || SUDO=sudo

@@ -3,11 +3,12 @@
 #include <algorithm>
 
 #include "platform/spreadsheet/little_endian.h"
+#include "platform/spreadsheet/read_budget.h"
 
 namespace korvelin {
 
-BiffRecordReader::BiffRecordReader(QByteArrayView stream, qint64 from, qint64 end)
-    : stream_(stream), pos_(from), end_(std::min(end, qint64(stream.size()))) {
+BiffRecordReader::BiffRecordReader(QByteArrayView stream, qint64 from, qint64 end, ReadBudget& budget)
+    : stream_(stream), pos_(from), end_(std::min(end, qint64(stream.size()))), budget_(budget) {
     if (pos_ < 0 || pos_ > end_) {
         pos_ = end_;
         damaged_ = true;
@@ -15,7 +16,7 @@ BiffRecordReader::BiffRecordReader(QByteArrayView stream, qint64 from, qint64 en
 }
 
 bool BiffRecordReader::next(BiffRecord& record) {
-    if (damaged_ || pos_ >= end_) return false;
+    if (damaged_ || pos_ >= end_ || !budget_.charge(ReadAccount::records)) return false;
     if (end_ - pos_ < 4) {
         damaged_ = true;
         return false;

@@ -48,13 +48,15 @@ struct BiffRecord {
     qint64 offset = 0;  // of the record's header in the stream
 };
 
-// Walks the records of stream[from, end).
+class ReadBudget;
+
+// Walks the records of stream[from, end), each charged to the read's budget.
 class BiffRecordReader {
 public:
-    BiffRecordReader(QByteArrayView stream, qint64 from, qint64 end);
+    BiffRecordReader(QByteArrayView stream, qint64 from, qint64 end, ReadBudget& budget);
 
-    // The next record; false at the end, or when the record's length runs past the end
-    // (damaged() is then true).
+    // The next record; false at the end, when the budget has run out, or when the record's
+    // length runs past the end (damaged() is then true).
     bool next(BiffRecord& record);
     // The type of the record next() would give; 0 when there is none.
     quint16 peek_type() const;
@@ -65,6 +67,7 @@ public:
 private:
     QByteArrayView stream_;
     qint64 pos_, end_;
+    ReadBudget& budget_;
     bool damaged_ = false;
 };
 

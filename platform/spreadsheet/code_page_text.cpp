@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/spreadsheet/read_budget.h"
+
 namespace korvelin {
 
 namespace {
@@ -56,8 +58,9 @@ const char* converter_name(int code_page) {
 
 }  // namespace
 
-CodePageText::CodePageText(int code_page) : code_page_(code_page) {
-    if (const char* name = converter_name(code_page)) {
+CodePageText::CodePageText(int code_page, ReadBudget& budget) : code_page_(code_page) {
+    const char* name = converter_name(code_page);
+    if (name && budget.charge(ReadAccount::converters)) {
         // Stateless: a text cut inside a character does not carry its half into the next text.
         decoder_ = QStringDecoder(name, QStringConverter::Flag::Stateless);
         known_ = decoder_.isValid();

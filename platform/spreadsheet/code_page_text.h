@@ -4,7 +4,7 @@
 // 1252 for a western one and so on. One decoder serves a whole read: opening a converter for
 // every text costs more than the texts themselves in a workbook of millions of short labels.
 //
-//   CodePageText texts(936);
+//   CodePageText texts(936, budget);
 //   QString name;
 //   if (!texts.decode(bytes, name)) error = unknown_code_page_text(texts.code_page());
 
@@ -16,9 +16,15 @@
 
 namespace korvelin {
 
+class ReadBudget;
+
 class CodePageText {
 public:
-    explicit CodePageText(int code_page = 1252);
+    // Reads ASCII texts only, with no converter.
+    CodePageText() = default;
+    // The converter made is charged to the budget; when it has run out, none is made and only
+    // ASCII texts read.
+    CodePageText(int code_page, ReadBudget& budget);
 
     int code_page() const { return code_page_; }
     // Whether the code page is one this program can decode.
@@ -30,7 +36,7 @@ public:
     bool decode(QByteArrayView bytes, QString& text) const;
 
 private:
-    int code_page_;
+    int code_page_ = 1252;
     bool known_ = false;
     mutable QStringDecoder decoder_;
     mutable std::vector<QChar> buffer_;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/spreadsheet/little_endian.h"
+#include "platform/spreadsheet/read_budget.h"
 
 namespace korvelin {
 
@@ -20,7 +21,7 @@ constexpr qint64 kMiniSectorSize = 64;
 
 class CompoundFile {
 public:
-    explicit CompoundFile(const QByteArray& file) : file_(file) {}
+    CompoundFile(const QByteArray& file, ReadBudget& budget) : file_(file), budget_(budget) {}
 
     bool open(QString& error);
     bool read_stream(const QStringList& names, QByteArray& stream, QString& error);
@@ -52,6 +53,7 @@ private:
     std::vector<const Entry*> top_entries() const;
 
     const QByteArray& file_;
+    ReadBudget& budget_;
     qint64 sector_size_ = 512;
     qint64 sector_count_ = 0;
     bool version4_ = false;
@@ -71,14 +73,16 @@ bool CompoundFile::read_chain(quint32 start, const std::vector<quint32>& table, 
     if (wanted == 0) return true;
     // Grown piece by piece, a stream would pass through copies up to twice its size; so would
     // one that took the whole of its last sector past the size it is reserved for.
+    if (wanted > 0 && !budget_.charge(ReadAccount::stream_bytes, wanted)) return false;
     if (wanted > 0) out.reserve(wanted);
+    if (!budget_.charge(ReadAccount::stream_bytes, qint64(table.size() / 8 + 1))) return false;
     std::vector<bool> visited(table.size(), false);
     quint32 n = start;
     while (n != kEndOfChain && (wanted < 0 || out.size() < wanted)) {
         if (n >= table.size() || visited[n]) return false;
         visited[n] = true;
         const QByteArrayView bytes = piece(n);
-        if (bytes.isEmpty()) return false;
+        if (bytes.isEmpty() || (wanted < 0 && !budget_.charge(ReadAccount::stream_bytes, bytes.size()))) return false;
         out.append(wanted < 0 ? bytes : bytes.first(std::min(bytes.size(), wanted - out.size())));
         n = table[n];
     }
@@ -110,6 +114,7 @@ bool CompoundFile::read_allocation_table() {
     // The sectors of the allocation table: 109 listed in the header, the rest in a chain of
     // list sectors, each ending in the number of the next.
     std::vector<quint32> table_sectors;
+    if (!budget_.charge(ReadAccount::stream_bytes, sector_count_ / 8 + 1)) return false;
     std::vector<bool> used(size_t(sector_count_), false);
     auto take = [&](quint32 s) {
         if (s > kLastRegularSector) return true;  // an unused place in the list
@@ -131,7 +136,8 @@ bool CompoundFile::read_allocation_table() {
             if (!take(le32(bytes.data() + 4 * i))) return false;
         list = le32(bytes.data() + 4 * entries);
     }
-    if (table_sectors.empty()) return false;
+    if (table_sectors.empty() || !budget_.charge(ReadAccount::stream_bytes, qint64(table_sectors.size()) * sector_size_))
+        return false;
     fat_.reserve(table_sectors.size() * size_t(sector_size_ / 4));
     for (quint32 s : table_sectors) {
         const QByteArrayView bytes = sector(s);
@@ -148,6 +154,7 @@ bool CompoundFile::read_directory() {
     if (directory.size() < kDirectoryEntrySize) return false;
     entries_.clear();
     for (qint64 at = 0; at + kDirectoryEntrySize <= directory.size(); at += kDirectoryEntrySize) {
+        if (!budget_.charge(ReadAccount::directory_entries)) return false;
         const char* p = directory.constData() + at;
         Entry e;
         const int name_bytes = le16(p + 64);
@@ -232,6 +239,7 @@ bool CompoundFile::read_stream(const QStringList& names, QByteArray& stream, QSt
     if (!read_chain(root.start, fat_, file_sector, root.size, mini_stream)) return false;
     if (!read_chain(le32(header + 60), fat_, file_sector, -1, mini_table_bytes)) return false;
     std::vector<quint32> mini_table;
+    if (!budget_.charge(ReadAccount::stream_bytes, mini_table_bytes.size())) return false;
     mini_table.reserve(size_t(mini_table_bytes.size() / 4));
     for (qint64 i = 0; i + 4 <= mini_table_bytes.size(); i += 4)
         mini_table.push_back(le32(mini_table_bytes.constData() + i));
@@ -249,8 +257,8 @@ bool CompoundFile::read_stream(const QStringList& names, QByteArray& stream, QSt
 }  // namespace
 
 bool read_compound_stream(const QByteArray& file, const QStringList& names, QByteArray& stream,
-                          QString& error) {
-    CompoundFile compound(file);
+                          QString& error, ReadBudget& budget) {
+    CompoundFile compound(file, budget);
     if (!compound.open(error)) {
         stream.clear();
         return false;
@@ -262,8 +270,8 @@ bool read_compound_stream(const QByteArray& file, const QStringList& names, QByt
     return true;
 }
 
-bool compound_file_has_stream(const QByteArray& file, const QString& name) {
-    CompoundFile compound(file);
+bool compound_file_has_stream(const QByteArray& file, const QString& name, ReadBudget& budget) {
+    CompoundFile compound(file, budget);
     QString error;
     return compound.open(error) && compound.has_top_stream(name);
 }

@@ -6,7 +6,9 @@
 //
 //   QByteArray workbook;
 //   QString error;
-//   if (!read_compound_stream(file_bytes, {u"Workbook"_s, u"Book"_s}, workbook, error)) ...
+//   if (!read_compound_stream(file_bytes, {u"Workbook"_s, u"Book"_s}, workbook, error, budget)) ...
+//
+// The tables, directory and streams taken out of the file are charged to the read's budget.
 
 #include <QByteArray>
 #include <QString>
@@ -14,16 +16,19 @@
 
 namespace korvelin {
 
+class ReadBudget;
+
 // Fills `stream` with the first stream found under one of `names` (tried in that order, compared
 // without regard to case, as the format does). False with a reason in Chinese when the bytes are
 // not a compound file, are damaged, or hold none of the names.
 bool read_compound_stream(const QByteArray& file, const QStringList& names, QByteArray& stream,
-                          QString& error);
+                          QString& error, ReadBudget& budget);
 
-// Whether the compound file holds a stream of that name at its top (compared without regard to
-// case); false for a file that is not a compound file or whose directory is damaged. A password-
-// protected package is a compound file with an "EncryptedPackage" stream.
-bool compound_file_has_stream(const QByteArray& file, const QString& name);
+// Whether the compound file holds a stream of that name at its top, directly under the root
+// (compared without regard to case); false for a file that is not a compound file or whose
+// directory is damaged. A password-protected package is a compound file with an
+// "EncryptedPackage" stream there; a workbook may hold one deeper, in an embedded object.
+bool compound_file_has_stream(const QByteArray& file, const QString& name, ReadBudget& budget);
 
 // The reason given for a workbook whose container or records are damaged.
 QString damaged_workbook_text();

@@ -5,125 +5,83 @@
 
 #include <algorithm>
 #include <charconv>
-#include <memory>
+#include <string>
 #include <vector>
 
+#include "platform/spreadsheet/read_budget.h"
 #include "platform/spreadsheet/spreadsheet_book.h"
 #include "platform/spreadsheet/spreadsheet_limits.h"
-#include "platform/spreadsheet/xml_part_reader.h"
+#include "platform/spreadsheet/xml_part_parser.h"
 #include "platform/spreadsheet/zip_package.h"
 
 namespace korvelin {
 
 namespace {
 
-// An attribute by its local name, whatever prefix the file gives its namespace.
-QStringView attribute(const QXmlStreamAttributes& attributes, QStringView local_name) {
-    for (const QXmlStreamAttribute& a : attributes)
-        if (a.name() == local_name) return a.value();
-    return {};
+QString text_of(std::string_view utf8) { return QString::fromUtf8(utf8.data(), qsizetype(utf8.size())); }
+
+// A count of repeats or spaces: at least one, whatever the file writes.
+qint64 count_of(std::string_view text) {
+    int n = 0;
+    const auto res = std::from_chars(text.data(), text.data() + text.size(), n);
+    return res.ec == std::errc() && res.ptr == text.data() + text.size() && n > 1 ? n : 1;
 }
 
-bool has_attribute(const QXmlStreamAttributes& attributes, QStringView local_name) {
-    for (const QXmlStreamAttribute& a : attributes)
-        if (a.name() == local_name) return true;
-    return false;
-}
-
-// The paragraph text of a cell: text:s stands for spaces, text:tab and text:line-break for their
-// characters, paragraphs are joined by line breaks. Every character, the spaces a text:s spells
-// out included, counts against the file's allowance of text (a few bytes can claim billions of
-// spaces); past it the reader is left with its error.
-void read_cell_text(XmlPartReader& r, QString& text) {
-    text.clear();
-    int paragraphs = 0;
-    int depth = 1;
-    while (!r.atEnd() && depth > 0) {
-        r.readNext();
-        if (r.isStartElement()) {
-            ++depth;
-            const auto name = r.name();
-            if (name == u"p" || name == u"h") {
-                if (paragraphs++ > 0) text += u'\n';
-            } else if (name == u"s") {
-                const qint64 n = std::max(1, attribute(r.attributes(), u"c").toInt());
-                if (!r.take_text(n)) return;
-                text += QString(qsizetype(n), u' ');
-            } else if (name == u"tab") {
-                text += u'\t';
-            } else if (name == u"line-break") {
-                text += u'\n';
-            } else if (name == u"annotation") {
-                r.skip_element();
-                --depth;
-            }
-        } else if (r.isEndElement()) {
-            --depth;
-        } else if (r.isCharacters() && depth >= 2) {
-            if (!r.take_text(r.text().size())) return;
-            text += r.text();
-        }
-    }
-}
-
-double parse_number(QStringView text, bool& ok) {
-    const QByteArray bytes = text.toLatin1().trimmed();
+double parse_number(std::string_view text, bool& ok) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t' || text.front() == '\n' || text.front() == '\r'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\n' || text.back() == '\r'))
+        text.remove_suffix(1);
     double value = 0;
-    const auto res = std::from_chars(bytes.constData(), bytes.constData() + bytes.size(), value);
-    ok = !bytes.isEmpty() && res.ec == std::errc() && res.ptr == bytes.constData() + bytes.size();
+    const auto res = std::from_chars(text.data(), text.data() + text.size(), value);
+    ok = !text.empty() && res.ec == std::errc() && res.ptr == text.data() + text.size();
     return value;
 }
 
 // "PT13H45M30S" as a fraction of a day.
-double duration_days(QStringView text) {
+double duration_days(std::string_view text) {
     static const QRegularExpression re(
         QStringLiteral("^-?P(?:(\\d+)D)?T?(?:(\\d+)H)?(?:(\\d+)M)?(?:([\\d.]+)S)?$"));
-    const auto m = re.match(text.toString());
+    const auto m = re.match(text_of(text.substr(0, 64)));
     if (!m.hasMatch()) return 0;
     bool ok;
+    const QByteArray seconds_text = m.captured(4).toLatin1();
     const double seconds = m.captured(1).toDouble() * 86400 + m.captured(2).toDouble() * 3600 +
-                           m.captured(3).toDouble() * 60 + parse_number(m.capturedView(4), ok);
+                           m.captured(3).toDouble() * 60 +
+                           parse_number(std::string_view(seconds_text.constData(), size_t(seconds_text.size())), ok);
     return seconds / 86400.0;
 }
 
-QVariant cell_value(const QXmlStreamAttributes& a, const QString& text) {
-    const auto type = attribute(a, u"value-type");
-    bool ok = false;
-    if (type == u"float" || type == u"percentage" || type == u"currency") {
-        const double v = parse_number(attribute(a, u"value"), ok);
-        return ok ? QVariant(v) : QVariant(text);
-    }
-    if (type == u"date") {
-        const QString iso = attribute(a, u"date-value").toString();
-        QDateTime dt = QDateTime::fromString(iso.left(19), Qt::ISODate);
-        if (!dt.isValid()) dt = QDateTime(QDate::fromString(iso.left(10), Qt::ISODate), QTime(0, 0));
-        return dt.isValid() ? QVariant(dt) : QVariant(text);
-    }
-    if (type == u"time") return duration_days(attribute(a, u"time-value"));
-    if (type == u"boolean") {
-        const auto b = attribute(a, u"boolean-value");
-        return QVariant(b == u"true" || b == u"1");
-    }
-    if (type == u"string") {
-        if (has_attribute(a, u"string-value")) return attribute(a, u"string-value").toString();
-        return text;
-    }
-    // No value type: an empty cell (a formula without a stored result is one too).
-    return {};
-}
+// The attributes of a cell that its value and formula come from, copied out of its start tag.
+struct CellAttributes {
+    std::string value_type, value, date_value, time_value, boolean_value, string_value, formula;
+    bool has_string_value = false;
+    qint64 across = 1;
 
-QString read_active_table(const ZipPackage& zip, XmlAllowance& allowance) {
-    const std::unique_ptr<QIODevice> part = zip.open_part(QStringLiteral("settings.xml"));
-    if (!part) return {};
-    XmlPartReader r(part.get(), allowance);
-    while (!r.atEnd()) {
-        r.readNext();
-        if (r.isStartElement() && r.name() == u"config-item" &&
-            attribute(r.attributes(), u"name") == u"ActiveTable")
-            return r.element_text();
+    void take(const XmlAttributes& a) {
+        *this = CellAttributes{};
+        a.for_each([this](std::string_view name, std::string_view v, bool) {
+            if (name == "value-type") {
+                if (value_type.empty()) value_type = v;
+            } else if (name == "value") {
+                value = v;
+            } else if (name == "date-value") {
+                date_value = v;
+            } else if (name == "time-value") {
+                time_value = v;
+            } else if (name == "boolean-value") {
+                boolean_value = v;
+            } else if (name == "string-value") {
+                string_value = v;
+                has_string_value = true;
+            } else if (name == "formula") {
+                formula = v;
+            } else if (name == "number-columns-repeated") {
+                across = count_of(v);
+            }
+        });
     }
-    return {};
-}
+};
 
 // A cell read from a row and the columns it repeats across.
 struct CellRun {
@@ -131,146 +89,243 @@ struct CellRun {
     SpreadsheetCell cell;
 };
 
+class Content : public XmlPartHandler {
+public:
+    explicit Content(SpreadsheetBook& book) : book_(book) {}
+
+    void start_element(std::string_view name, const XmlAttributes& a) override {
+        if (skip_depth_ > 0) {
+            ++skip_depth_;
+        } else if (cell_depth_ > 0) {
+            start_in_cell(name, a);
+        } else if (in_row_) {
+            // Anything in a row but its cells is passed over whole.
+            if (name == "table-cell" || name == "covered-table-cell") start_cell(a);
+            else skip_depth_ = 1;
+        } else if (name == "table") {
+            start_table(a.value("name"));
+        } else if (sheet_ && name == "table-row") {
+            in_row_ = true;
+            column_ = 0;
+            row_repeat_ = count_of(a.value("number-rows-repeated"));
+            runs_.clear();
+            row_width_ = 0;
+        }
+    }
+
+    void end_element(std::string_view name) override {
+        if (skip_depth_ > 0) {
+            --skip_depth_;
+        } else if (cell_depth_ > 0) {
+            if (--cell_depth_ == 0) finish_cell();
+        } else if (in_row_) {
+            in_row_ = false;
+            finish_row();
+        } else if (name == "table") {
+            sheet_ = nullptr;
+        }
+    }
+
+    // The paragraph text of a cell: its paragraphs' texts, not the cell's own whitespace.
+    void characters(std::string_view text) override {
+        if (skip_depth_ == 0 && cell_depth_ >= 2 && charge(ReadAccount::built_units, utf16_units(text)))
+            append(text_of(text));
+    }
+
+private:
+    QString too_many_rows() const { return QStringLiteral("表格行数超过%1行").arg(kSpreadsheetRowLimit); }
+
+    void start_table(std::string_view name) {
+        if (!charge(ReadAccount::sheets) || !charge(ReadAccount::names, utf16_units(name))) return;
+        book_.sheets.emplace_back();
+        sheet_ = &book_.sheets.back();
+        sheet_->name = text_of(name);
+        row_ = 0;
+        first_row_ = -1;
+    }
+
+    void start_cell(const XmlAttributes& a) {
+        attributes_.take(a);
+        cell_depth_ = 1;
+        paragraphs_ = 0;
+        text_.clear();
+    }
+
+    void append(const QString& piece) {
+        if (text_.isEmpty()) text_ = piece;
+        else text_ += piece;
+    }
+
+    // text:s stands for spaces, text:tab and text:line-break for their characters, paragraphs are
+    // joined by line breaks. Every character put together is paid for, the spaces a text:s
+    // spells out included: a few bytes can ask for billions.
+    void start_in_cell(std::string_view name, const XmlAttributes& a) {
+        if (name == "annotation") {
+            skip_depth_ = 1;
+            return;
+        }
+        ++cell_depth_;
+        if (name == "p" || name == "h") {
+            if (paragraphs_++ > 0 && charge(ReadAccount::built_units)) append(QStringLiteral("\n"));
+        } else if (name == "s") {
+            const qint64 n = count_of(a.value("c"));
+            if (charge(ReadAccount::built_units, n)) text_.resize(text_.size() + qsizetype(n), u' ');
+        } else if (name == "tab") {
+            if (charge(ReadAccount::built_units)) append(QStringLiteral("\t"));
+        } else if (name == "line-break") {
+            if (charge(ReadAccount::built_units)) append(QStringLiteral("\n"));
+        }
+    }
+
+    QVariant cell_value() {
+        const CellAttributes& a = attributes_;
+        bool ok = false;
+        if (a.value_type == "float" || a.value_type == "percentage" || a.value_type == "currency") {
+            const double v = parse_number(a.value, ok);
+            return ok ? QVariant(v) : QVariant(text_);
+        }
+        if (a.value_type == "date") {
+            const QString iso = text_of(std::string_view(a.date_value).substr(0, 64));
+            QDateTime dt = QDateTime::fromString(iso.left(19), Qt::ISODate);
+            if (!dt.isValid()) dt = QDateTime(QDate::fromString(iso.left(10), Qt::ISODate), QTime(0, 0));
+            return dt.isValid() ? QVariant(dt) : QVariant(text_);
+        }
+        if (a.value_type == "time") return duration_days(a.time_value);
+        if (a.value_type == "boolean") return QVariant(a.boolean_value == "true" || a.boolean_value == "1");
+        if (a.value_type == "string") {
+            if (!a.has_string_value) return text_;
+            // Kept, and not put together from the paragraphs: paid for here.
+            if (!charge(ReadAccount::text_units, utf16_units(a.string_value))) return {};
+            return text_of(a.string_value);
+        }
+        // No value type: an empty cell (a formula without a stored result is one too).
+        return {};
+    }
+
+    void finish_cell() {
+        SpreadsheetCell cell{cell_value(), {}};
+        if (!going()) return;
+        if (!attributes_.formula.empty()) {
+            const QString formula = text_of(attributes_.formula);
+            const int colon = formula.indexOf(u':');
+            cell.formula = colon >= 0 && colon < 4 ? formula.mid(colon + 1) : formula;
+            if (!charge(ReadAccount::texts) || !charge(ReadAccount::text_units, cell.formula.size())) return;
+        }
+        const bool text = cell.value.typeId() == QMetaType::QString;
+        const bool blank = (!cell.value.isValid() || (text && cell.value.toString().isEmpty())) && cell.formula.isEmpty();
+        const qint64 across = attributes_.across;
+        if (!blank) {
+            if (column_ + across > kSheetColumnLimit) return refuse(QStringLiteral("表格列数过多"));
+            if (text && !charge(ReadAccount::texts)) return;
+            runs_.push_back({int(column_), int(across), std::move(cell)});
+            row_width_ += across;
+        }
+        column_ += across;
+    }
+
+    void finish_row() {
+        // Empty cells are only counted past, however many the row repeats.
+        if (runs_.empty()) {
+            row_ += row_repeat_;
+            return;
+        }
+        if (first_row_ < 0) first_row_ = row_;
+        if (row_ + row_repeat_ > kSheetRowLimit || row_ + row_repeat_ - first_row_ > kSpreadsheetRowLimit)
+            return refuse(too_many_rows());
+        // Paid for before the repeats are spelt out: a few bytes may claim billions of cells.
+        if (!charge(ReadAccount::cells, row_width_ * row_repeat_)) return;
+        // Rows come in order and cells left to right: each position goes at the end of the map.
+        for (qint64 k = 0; k < row_repeat_; ++k)
+            for (CellRun& run : runs_)
+                for (int c = 0; c < run.across; ++c) {
+                    const SpreadsheetSheet::Position at{int(row_ + k), run.column + c};
+                    if (k + 1 == row_repeat_ && c + 1 == run.across)
+                        sheet_->cells.emplace_hint(sheet_->cells.end(), at, std::move(run.cell));
+                    else
+                        sheet_->cells.emplace_hint(sheet_->cells.end(), at, run.cell);
+                }
+        row_ += row_repeat_;
+    }
+
+    SpreadsheetBook& book_;
+    SpreadsheetSheet* sheet_ = nullptr;
+    int skip_depth_ = 0;  // within an element passed over whole
+    // Positions are counted wide: a few repeats of two billion rows or columns are easily written.
+    qint64 row_ = 0, first_row_ = -1;
+    // The row being read.
+    bool in_row_ = false;
+    qint64 row_repeat_ = 1, column_ = 0, row_width_ = 0;  // cells the row lays out each time
+    std::vector<CellRun> runs_;
+    // The cell being read: how deep within it, its attributes and its paragraph text.
+    int cell_depth_ = 0, paragraphs_ = 0;
+    CellAttributes attributes_;
+    QString text_;
+};
+
+class ActiveTable : public XmlPartHandler {
+public:
+    QString name;
+
+    void start_element(std::string_view element, const XmlAttributes& a) override {
+        in_item_ = element == "config-item" && a.value("name") == "ActiveTable" && !found_;
+    }
+    void end_element(std::string_view) override {
+        if (in_item_) found_ = true;
+        in_item_ = false;
+    }
+    void characters(std::string_view text) override {
+        if (in_item_ && charge(ReadAccount::names, utf16_units(text))) name += text_of(text);
+    }
+
+private:
+    bool in_item_ = false, found_ = false;
+};
+
 // A package saved with a password keeps its manifest readable and names there the parts it
 // encrypted; their bytes are not XML.
-bool is_encrypted(const ZipPackage& zip, XmlAllowance& allowance) {
-    const std::unique_ptr<QIODevice> part = zip.open_part(QStringLiteral("META-INF/manifest.xml"));
-    if (!part) return false;
-    XmlPartReader r(part.get(), allowance);
-    while (!r.atEnd()) {
-        r.readNext();
-        if (r.isStartElement() && r.name() == u"encryption-data") return true;
+class Manifest : public XmlPartHandler {
+public:
+    bool encrypted = false;
+
+    void start_element(std::string_view name, const XmlAttributes&) override {
+        if (name == "encryption-data") encrypted = true;
     }
-    return false;
-}
+    void end_element(std::string_view) override {}
+};
 
 }  // namespace
 
 bool read_ods_package(const ZipPackage& zip, SpreadsheetBook& book, QString& error) {
     book = SpreadsheetBook{};
-    XmlAllowance allowance;  // for every part of the file
-    if (is_encrypted(zip, allowance)) {
+    // The manifest and the view settings are only looked at: one that cannot be read is passed
+    // over, unless the budget ran out reading it.
+    auto look_at = [&zip, &error](const QString& part, XmlPartHandler& handler) {
+        QString ignored;
+        if (parse_xml_part(zip, part, handler, QString(), ignored) || !zip.budget().exhausted()) return true;
+        error = zip.budget().refusal();
+        return false;
+    };
+    Manifest manifest;
+    if (!look_at(QStringLiteral("META-INF/manifest.xml"), manifest)) return false;
+    if (manifest.encrypted) {
         error = QStringLiteral("文件设有密码，无法读取");
         return false;
     }
-    const std::unique_ptr<QIODevice> part = zip.open_part(QStringLiteral("content.xml"));
-    if (!part) {
+    if (!zip.contains(QStringLiteral("content.xml"))) {
         error = QStringLiteral("文件中没有表格内容");
         return false;
     }
-    XmlPartReader r(part.get(), allowance);
-    SpreadsheetSheet* sheet = nullptr;
-    // Positions are counted wide: a few repeats of two billion rows or columns are easily written.
-    qint64 row = 0, column = 0, first_row = -1;
-    // Cells the whole file lays out, counted as each row is read and before the row's repeats
-    // are spelt out, so that a few bytes claiming too many are refused before memory goes to them.
-    qint64 cells = 0;
-    const QString too_large = QStringLiteral("文件过大，内存不足");
-    const QString too_many_rows = QStringLiteral("表格行数超过%1行").arg(kSpreadsheetRowLimit);
-    while (!r.atEnd()) {
-        r.readNext();
-        if (r.isEndElement() && r.name() == u"table") {
-            sheet = nullptr;
-            continue;
-        }
-        if (!r.isStartElement()) continue;
-        const auto name = r.name();
-        if (name == u"table") {
-            book.sheets.emplace_back();
-            sheet = &book.sheets.back();
-            sheet->name = attribute(r.attributes(), u"name").toString();
-            row = 0;
-            first_row = -1;
-        } else if (!sheet) {
-            continue;
-        } else if (name == u"table-row") {
-            column = 0;
-            const qint64 repeat = std::max(1, attribute(r.attributes(), u"number-rows-repeated").toInt());
-            // Empty cells are only counted past, however many the row repeats.
-            std::vector<CellRun> runs;
-            qint64 row_width = 0;  // cells the row lays out each time
-            int depth = 1;
-            while (!r.atEnd() && depth > 0) {
-                r.readNext();
-                if (r.isEndElement()) {
-                    --depth;
-                    continue;
-                }
-                if (!r.isStartElement()) continue;
-                if (r.name() != u"table-cell" && r.name() != u"covered-table-cell") {
-                    r.skip_element();
-                    continue;
-                }
-                const QXmlStreamAttributes a = r.attributes();
-                const qint64 across = std::max(1, attribute(a, u"number-columns-repeated").toInt());
-                QString text;
-                read_cell_text(r, text);
-                if (r.hasError()) break;
-                SpreadsheetCell cell{cell_value(a, text), {}};
-                const QString formula = attribute(a, u"formula").toString();
-                if (!formula.isEmpty()) {
-                    const int colon = formula.indexOf(u':');
-                    cell.formula = colon >= 0 && colon < 4 ? formula.mid(colon + 1) : formula;
-                }
-                // What the cell keeps is paid for; the paragraph text a number or date does not
-                // keep is given back.
-                r.give_back_text(text.size());
-                if (!r.take_text((cell.value.typeId() == QMetaType::QString ? cell.value.toString().size() : 0) +
-                                 cell.formula.size()))
-                    break;
-                const bool blank = (!cell.value.isValid() ||
-                                    (cell.value.typeId() == QMetaType::QString &&
-                                     cell.value.toString().isEmpty())) &&
-                                   cell.formula.isEmpty();
-                if (!blank) {
-                    if (column + across > kSheetColumnLimit) {
-                        error = QStringLiteral("表格列数过多");
-                        return false;
-                    }
-                    runs.push_back({int(column), int(across), std::move(cell)});
-                    row_width += across;
-                }
-                column += across;
-            }
-            if (r.hasError()) break;
-            if (runs.empty()) {
-                row += repeat;
-                continue;
-            }
-            if (first_row < 0) first_row = row;
-            if (row + repeat > kSheetRowLimit || row + repeat - first_row > kSpreadsheetRowLimit) {
-                error = too_many_rows;
-                return false;
-            }
-            if (row_width * repeat > kSpreadsheetCellLimit - cells) {
-                error = too_large;
-                return false;
-            }
-            cells += row_width * repeat;
-            // Rows come in order and cells left to right: each position goes at the end of the map.
-            for (qint64 k = 0; k < repeat; ++k)
-                for (CellRun& run : runs)
-                    for (int c = 0; c < run.across; ++c) {
-                        const SpreadsheetSheet::Position at{int(row + k), run.column + c};
-                        if (k + 1 == repeat && c + 1 == run.across)
-                            sheet->cells.emplace_hint(sheet->cells.end(), at, std::move(run.cell));
-                        else
-                            sheet->cells.emplace_hint(sheet->cells.end(), at, run.cell);
-                    }
-            row += repeat;
-        }
-    }
-    if (r.hasError()) {
-        error = r.refusal(QStringLiteral("表格内容已损坏"));
+    Content content(book);
+    if (!parse_xml_part(zip, QStringLiteral("content.xml"), content, QStringLiteral("表格内容已损坏"), error))
         return false;
-    }
     if (book.sheets.empty()) {
         error = QStringLiteral("文件中没有工作表");
         return false;
     }
-    const QString active = read_active_table(zip, allowance);
+    ActiveTable active;
+    if (!look_at(QStringLiteral("settings.xml"), active)) return false;
     for (size_t i = 0; i < book.sheets.size(); ++i)
-        if (book.sheets[i].name == active) book.active_sheet = int(i);
+        if (book.sheets[i].name == active.name) book.active_sheet = int(i);
     return true;
 }
 

@@ -16,6 +16,13 @@ QVariant SpreadsheetSheet::value(int row, int column) const {
     return c ? c->value : QVariant();
 }
 
+void SpreadsheetSheet::store(Position at, SpreadsheetCell cell) {
+    if (cells.empty() || cells.rbegin()->first < at)
+        cells.emplace_hint(cells.end(), at, std::move(cell));
+    else
+        cells.insert_or_assign(at, std::move(cell));
+}
+
 const SpreadsheetCell* SpreadsheetSheet::cell(int row, int column) const {
     auto it = cells.find({row, column});
     return it == cells.end() ? nullptr : &it->second;

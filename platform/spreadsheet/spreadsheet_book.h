@@ -48,6 +48,9 @@ struct SpreadsheetSheet {
     QString protection_password;
 
     QVariant value(int row, int column) const;
+    // Stores a cell read from a file, replacing any there. Readers meet cells in order in almost
+    // every file, and such a cell goes at the end of the map without a search.
+    void store(Position at, SpreadsheetCell cell);
     const SpreadsheetCell* cell(int row, int column) const;
     // Sets a value (an invalid one empties the cell) and drops any formula.
     void set_value(int row, int column, const QVariant& value);

@@ -9,6 +9,7 @@
 
 #include "platform/spreadsheet/compound_file.h"
 #include "platform/spreadsheet/ods_reader.h"
+#include "platform/spreadsheet/read_budget.h"
 #include "platform/spreadsheet/spreadsheet_book.h"
 #include "platform/spreadsheet/spreadsheet_limits.h"
 #include "platform/spreadsheet/xls_reader.h"
@@ -19,7 +20,7 @@ namespace korvelin {
 
 namespace {
 
-bool read_checked(const QString& path, SpreadsheetBook& book, QString& error) {
+bool read_checked(const QString& path, SpreadsheetBook& book, QString& error, ReadBudget& budget) {
     const QFileInfo info(path);
     if (!info.isFile()) {
         error = QStringLiteral("文件不存在");
@@ -38,23 +39,24 @@ bool read_checked(const QString& path, SpreadsheetBook& book, QString& error) {
         error = QStringLiteral("文件无法打开");
         return false;
     }
-    QByteArray bytes = file.readAll();
+    if (!budget.charge(ReadAccount::file_bytes, info.size())) return false;
+    QByteArray bytes = file.read(info.size());
     if (bytes.startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1")) {
         // A compound file: a binary workbook, or a password-protected package, which the
         // spreadsheet programs store the same way, its contents in a stream of that name.
-        if (compound_file_has_stream(bytes, QStringLiteral("EncryptedPackage"))) {
+        if (compound_file_has_stream(bytes, QStringLiteral("EncryptedPackage"), budget)) {
             error = QStringLiteral("文件设有密码，无法读取");
             return false;
         }
         // Handed over, not copied: the file is held once.
-        return read_xls_file(std::move(bytes), book, error);
+        return read_xls_file(std::move(bytes), book, error, budget);
     }
     if (!bytes.startsWith("PK")) {
         error = QStringLiteral("不是可以读取的表格文件");
         return false;
     }
-    ZipPackage zip;
-    if (!zip.open(bytes, kSpreadsheetUnpackedLimit, error)) return false;
+    ZipPackage zip(budget);
+    if (!zip.open(bytes, error)) return false;
     QByteArray mimetype;
     if (zip.read(QStringLiteral("mimetype"), mimetype) &&
         mimetype.trimmed() == "application/vnd.oasis.opendocument.spreadsheet")
@@ -67,10 +69,15 @@ bool read_checked(const QString& path, SpreadsheetBook& book, QString& error) {
 }  // namespace
 
 bool read_spreadsheet_file(const QString& path, SpreadsheetBook& book, QString& error) {
+    ReadBudget budget;
+    return read_spreadsheet_file(path, book, error, budget);
+}
+
+bool read_spreadsheet_file(const QString& path, SpreadsheetBook& book, QString& error, ReadBudget& budget) {
     error.clear();
     bool ok = false;
     try {
-        ok = read_checked(path, book, error);
+        ok = read_checked(path, book, error, budget);
     } catch (const std::bad_alloc&) {
         error = QStringLiteral("文件过大，内存不足");
     } catch (const std::exception&) {
@@ -81,6 +88,8 @@ bool read_spreadsheet_file(const QString& path, SpreadsheetBook& book, QString& 
     }
     if (!ok) {
         book = SpreadsheetBook{};
+        // Whatever part of the reading ran the budget out, that is why the file is refused.
+        if (budget.exhausted()) error = budget.refusal();
         if (error.isEmpty()) error = QStringLiteral("文件已损坏");
     }
     return ok;

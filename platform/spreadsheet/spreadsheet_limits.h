@@ -1,57 +1,104 @@
 #pragma once
-// What a spreadsheet file may hold before it is refused: enough for the largest list a shop
-// really has (100 000 rows of ten columns as .xlsx or .ods, 65 536 rows of ten as .xls), small
-// enough that reading any file, whatever it holds or claims, stays within 256 MB and a few
-// seconds of processor time.
+// What reading one spreadsheet file may cost, whatever the file holds or claims: at most 256 MB
+// of memory above what the program held before, and 2 seconds of processor time, while the
+// largest lists a shop really has (100 000 rows of ten columns as .xlsx or .ods, 65 536 rows of
+// ten as .xls) still read whole.
 //
-// How the memory adds up at the most a file may reach:
-//   the file itself, held once while it is read          <=  32 MB
-//     (.xls: the workbook stream taken out of it, at most as large, replaces it once out)
-//   zip parts, unpacked a few kilobytes at a time          ~   0
-//   cells, about 150 bytes each stored with the header    <= 165 MB  (kSpreadsheetCellLimit)
-//     of a text of its own
-//   texts, two bytes a character                         <=  32 MB  (kSpreadsheetTextLimit)
-//     (a shared string counts kSpreadsheetStringOverhead characters more for its header)
-//   the XML parser's open elements                         <  1 MB  (kSpreadsheetXmlDepthLimit)
-//   the XML parser's current piece, two bytes a byte      <=   2 MB  (kSpreadsheetXmlPieceLimit)
-//                                                          ---------
-//                                                         <= 232 MB
-// Measured whole-process: the large legitimate sheets .xlsx 160 MB, .ods 150 MB, .xls 120 MB;
-// 1.1 million cells each with a text of its own, from a 23 MB file, 233 MB.
+// Every read has one ReadBudget (read_budget.h). Everything the file makes the reader do is
+// charged to one of the accounts below as it happens, and nothing is given back: memory that is
+// let go again, a part read a second time, text put together and then dropped, all count. Each
+// account costs so many bytes of memory and so much processor time a unit; the read is refused
+// the moment either sum passes its pool:
 //
-// The time is bounded by what the parts unpack to and by how many pieces they hold: the XML
-// parser reads about 60 MB a second and about ten million tags or texts in a second and a
-// half, so a file at kSpreadsheetUnpackedLimit or kSpreadsheetXmlTokenLimit takes about as
-// long as the largest sheets (2 to 3 s); storing cells is bounded by the cell limit.
+//   memory pool   kReadMemoryPool          224 MB
+//     what the accounts do not see: the reader's fixed state, a few
+//     temporary strings, the allocator's slack                         <  24 MB
+//                                                                      ---------
+//                                                                      <= 248 MB
+//   time pool     kReadWorkPool            1.75 s
+//     starting the reader, reading the file from disk                  <  0.1 s
+//                                                                      ---------
+//                                                                      <= 1.85 s
+//
+// The costs are measured on this kind of machine and rounded up, so that no mix of accounts
+// costs more than it is charged: bench_spreadsheet_reading reads the largest sheets and a crafted
+// file of each kind in a child process and shows both figures. The largest sheets are charged
+// about 190 MB and 1.6 s (.ods, whose 131 MB of XML is most of its time), 180 MB and 0.5 s
+// (.xlsx), 110 MB and 0.2 s (.xls).
+//
+// A few bounds stand beside the pools. They refuse what no shop's file holds before the pools
+// run out, and keep any one piece of work small: the parser holds a whole tag at once, compares
+// every attribute of a tag with every other, and keeps a record of every open element.
 
 #include <QtGlobal>
 
 namespace korvelin {
 
-inline constexpr qint64 kSpreadsheetFileLimit = 32LL * 1024 * 1024;      // bytes on disk
-inline constexpr qint64 kSpreadsheetUnpackedLimit = 160LL * 1024 * 1024; // bytes unpacked
-inline constexpr int kSpreadsheetRowLimit = 100000;                       // rows of one sheet
-// Cells a whole file may produce once its repeats and dimensions are spelt out; counted as the
-// file is read, so a few bytes that claim a billion cells are refused before memory is spent.
-inline constexpr qint64 kSpreadsheetCellLimit = 1'100'000;
-// Characters of text the whole file may hold: shared strings, cell texts, spaces spelt out.
-inline constexpr qint64 kSpreadsheetTextLimit = 16'000'000;
-// Characters each separate text counts as besides its own: its header and its place in a list.
-inline constexpr qint64 kSpreadsheetStringOverhead = 16;
-// Characters one cell may hold, as in the office programs.
-inline constexpr qint64 kSpreadsheetCellTextLimit = 32767;
-// Bytes one piece of an XML part (a text, a tag, a comment) may run to: the parser holds each
-// whole, at two bytes a character. A cell's longest text, escaped, is a few hundred kilobytes.
+inline constexpr qint64 kSpreadsheetFileLimit = 32LL * 1024 * 1024;  // bytes on disk
+inline constexpr int kSpreadsheetRowLimit = 100000;                   // rows of one sheet
+// Bytes of one piece of XML that the parser must hold whole before it can hand it on: a tag with
+// its attributes, a comment, a processing instruction, a reference. A cell's longest text,
+// escaped in an attribute, is a few hundred kilobytes.
 inline constexpr qint64 kSpreadsheetXmlPieceLimit = 1024 * 1024;
-// Tags, texts and comments the XML parts of one file may hold between them, each attribute
-// counted twice: each costs the parser about 0.1 microseconds (an attribute 0.2) however short
-// it is. The largest sheets have about 14 million (an .xlsx cell about ten: its start and end
-// tags, its value's, the value, its address and type).
-inline constexpr qint64 kSpreadsheetXmlTokenLimit = 20'000'000;
-// Attributes one tag may have: the parser compares each with every other of its tag. The most
-// a spreadsheet part has are the forty namespaces an office program declares on its root.
+// The most a spreadsheet part has are the forty namespaces an office program declares on its root.
 inline constexpr int kSpreadsheetXmlAttributeLimit = 64;
-// How deep the elements of one XML part may nest; a shop's sheet needs fewer than ten levels.
+// A shop's sheet needs fewer than ten levels.
 inline constexpr int kSpreadsheetXmlDepthLimit = 128;
+
+// The accounts of one read. Texts are counted in UTF-16 units, as they are held.
+enum class ReadAccount {
+    file_bytes,         // the file, held while it is read
+    stream_bytes,       // copied out of the file: an .xls workbook stream, a container's tables
+    directory_entries,  // entries of a zip or compound file directory
+    parts_opened,       // zip parts opened for reading, each with its unpacker and parser
+    unpacked_bytes,     // bytes unpacked from zip parts, each read of a part counted again
+    parsed_bytes,       // bytes the XML parser scanned, each re-scan of a cut piece counted again
+    library_memory,     // bytes the unpacker and the XML parser allocated
+    xml_tokens,         // tags, texts, entity and character references, comments, instructions
+    xml_attributes,     // attributes of tags
+    records,            // .xls records
+    sheets,             // sheets and tables, with their entries
+    entries,            // small records kept: relationships, styles, number formats
+    names,              // characters of names kept: sheet names, relationship ids and targets
+    texts,              // texts kept: cell texts, shared strings, formulas
+    text_units,         // characters of the texts kept
+    built_units,        // characters put together, kept or not, spaces spelt out included
+    cells,              // cells stored
+    converters,         // code page converters made
+};
+inline constexpr int kReadAccountCount = int(ReadAccount::converters) + 1;
+
+// Processor time is counted in tenths of a nanosecond.
+inline constexpr qint64 kWorkUnitsPerSecond = 10'000'000'000LL;
+
+struct ReadCost {
+    qint64 memory;  // bytes a unit
+    qint64 work;    // tenths of a nanosecond a unit
+};
+
+// Indexed by ReadAccount.
+inline constexpr ReadCost kReadCosts[kReadAccountCount] = {
+    {1, 2},            // file_bytes: read from disk
+    {1, 5},            // stream_bytes: copied
+    {192, 2000},       // directory_entries: a hash or list entry and its name's header
+    {0, 300000},       // parts_opened: 30 us to set up an unpacker and a parser
+    {0, 10},           // unpacked_bytes: inflated and checked
+    {0, 65},           // parsed_bytes
+    {1, 3},            // library_memory: allocated and touched
+    {0, 350},          // xml_tokens
+    {0, 450},          // xml_attributes
+    {0, 200},          // records
+    {1024, 20000},     // sheets: the sheet, its entry, the list growing
+    {128, 1000},       // entries
+    {2, 10},           // names
+    {80, 500},         // texts: the text's header, its place in a list and the list's room to grow
+    {2, 10},           // text_units
+    {4, 15},           // built_units: the text and the room it grows into
+    {128, 2500},       // cells: a node of the sheet's map with its value
+    {64 * 1024, 1000000},  // converters
+};
+
+inline constexpr qint64 kReadMemoryPool = 224LL * 1024 * 1024;
+inline constexpr qint64 kReadWorkPool = kWorkUnitsPerSecond * 175 / 100;
 
 }  // namespace korvelin

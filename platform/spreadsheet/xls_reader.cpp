@@ -1,6 +1,7 @@
 #include "platform/spreadsheet/xls_reader.h"
 
 #include <QDateTime>
+#include <QStringList>
 
 #include <algorithm>
 #include <cstring>
@@ -12,6 +13,7 @@
 #include "platform/spreadsheet/compound_file.h"
 #include "platform/spreadsheet/little_endian.h"
 #include "platform/spreadsheet/number_formats.h"
+#include "platform/spreadsheet/read_budget.h"
 #include "platform/spreadsheet/spreadsheet_book.h"
 #include "platform/spreadsheet/spreadsheet_limits.h"
 
@@ -56,19 +58,21 @@ struct SheetEntry {
 };
 
 struct Workbook {
+    explicit Workbook(ReadBudget& b) : budget(b) {}
+
+    ReadBudget& budget;
     bool biff8 = true;
     int code_page = 1252;
     CodePageText texts;  // older workbooks: their 8-bit texts, by `code_page`
     bool date1904 = false;
     std::vector<bool> xf_is_date;
-    std::vector<QString> shared_strings;
+    QStringList shared_strings;  // grows by reallocation: no second copy alongside while it grows
     std::vector<SheetEntry> sheets;
     int selected_tab = 0;
     qint64 globals_end = 0;
-    qint64 text_left = kSpreadsheetTextLimit;  // what the cells' own texts may still take
 };
 
-bool read_shared_strings(std::vector<QByteArrayView> pieces, Workbook& book, QString& error) {
+bool read_shared_strings(std::vector<QByteArrayView> pieces, Workbook& book) {
     BiffBodyReader body(std::move(pieces));
     quint32 references = 0, declared = 0;
     if (!body.u32(references) || !body.u32(declared)) return false;
@@ -76,19 +80,11 @@ bool read_shared_strings(std::vector<QByteArrayView> pieces, Workbook& book, QSt
     // readers do: a stray byte after the last string is no reason to refuse the file. A table
     // that ends before its count is read as far as it goes. Nothing is reserved for the count,
     // which is only a claim; each string is paid for as it is read.
-    const QString too_large = QStringLiteral("文件过大，内存不足");
     for (quint32 i = 0; i < declared && !body.at_end(); ++i) {
-        if (qint64(book.shared_strings.size()) >= kSpreadsheetCellLimit) {
-            error = too_large;
-            return false;
-        }
         QString text;
-        if (!body.rich_unicode_string(text)) return false;
-        book.text_left -= text.size() + kSpreadsheetStringOverhead;
-        if (book.text_left < 0) {
-            error = too_large;
+        if (!body.rich_unicode_string(text) || !book.budget.charge(ReadAccount::texts) ||
+            !book.budget.charge(ReadAccount::text_units, text.size()))
             return false;
-        }
         book.shared_strings.push_back(std::move(text));
     }
     return true;
@@ -96,7 +92,7 @@ bool read_shared_strings(std::vector<QByteArrayView> pieces, Workbook& book, QSt
 
 bool read_globals(QByteArrayView stream, Workbook& book, QString& error) {
     error = damaged_workbook_text();
-    BiffRecordReader records(stream, 0, stream.size());
+    BiffRecordReader records(stream, 0, stream.size(), book.budget);
     BiffRecord r;
     if (!records.next(r) || r.type != biff::kBof || r.body.size() < 4 || le16(r.body.data() + 2) != 0x0005)
         return false;
@@ -132,15 +128,18 @@ bool read_globals(QByteArrayView stream, Workbook& book, QString& error) {
             } else {
                 quint8 length = 0;
                 QByteArray bytes;
-                if (!body.u16(id) || !body.u8(length) || !body.bytes(length, bytes)) return false;
+                if (!body.u16(id) || !body.u8(length) || !body.bytes(length, bytes) ||
+                    !book.budget.charge(ReadAccount::entries) || !book.budget.charge(ReadAccount::names, length))
+                    return false;
                 older_formats[id] = std::move(bytes);
                 break;
             }
+            if (!book.budget.charge(ReadAccount::entries)) return false;
             custom_formats[id] = format_code_is_date(code);
             break;
         }
         case biff::kXf:
-            if (n < 4) return false;
+            if (n < 4 || !book.budget.charge(ReadAccount::entries)) return false;
             xf_formats.push_back(le16(d + 2));
             break;
         case biff::kBoundSheet: {
@@ -155,6 +154,9 @@ bool read_globals(QByteArrayView stream, Workbook& book, QString& error) {
                 quint8 length = 0;
                 if (!body.u8(length) || !body.bytes(length, sheet.name_bytes)) return false;
             }
+            if (!book.budget.charge(ReadAccount::sheets) ||
+                !book.budget.charge(ReadAccount::names, sheet.name.size() + sheet.name_bytes.size()))
+                return false;
             sheet.offset = offset;
             sheet.worksheet = type == 0;
             // The selected tab is a 16-bit number: a longer list of sheets is no workbook.
@@ -171,13 +173,13 @@ bool read_globals(QByteArrayView stream, Workbook& book, QString& error) {
         case biff::kSst: {
             std::vector<QByteArrayView> pieces{r.body};
             records.take_continues(pieces);
-            if (!read_shared_strings(std::move(pieces), book, error)) return false;
+            if (!read_shared_strings(std::move(pieces), book)) return false;
             break;
         }
         case biff::kEof: {
             book.globals_end = r.offset + 4 + n;
             if (!book.biff8) {
-                book.texts = CodePageText(book.code_page);
+                book.texts = CodePageText(book.code_page, book.budget);
                 for (const auto& [id, bytes] : older_formats) {
                     QString code;
                     if (!book.texts.decode(bytes, code)) {
@@ -234,44 +236,33 @@ bool place_sheets(Workbook& book, qint64 stream_size) {
     return true;
 }
 
-// Where the cells of one sheet go: counted only (the first pass, which refuses a file with too
-// many cells before any is stored), or stored in the sheet.
+// Where the cells of one sheet go, each paid for as it is stored.
 class CellSink {
 public:
-    // counted and text_left are shared by every sheet of one pass.
-    CellSink(qint64& counted, qint64& text_left, SpreadsheetSheet* sheet)
-        : counted_(counted), text_left_(text_left), sheet_(sheet) {}
+    CellSink(ReadBudget& budget, SpreadsheetSheet& sheet) : budget_(budget), sheet_(sheet) {}
 
     // A text from the shared strings (`shared`) is paid for already and stored once however
     // many cells show it; any other text is paid for here.
     bool put(int row, int column, QVariant value, QString& error, bool shared = false) {
         if (!value.isValid() || (value.typeId() == QMetaType::QString && value.toString().isEmpty()))
             return true;
-        if (++counted_ > kSpreadsheetCellLimit) {
-            error = QStringLiteral("文件过大，内存不足");
+        if (!budget_.charge(ReadAccount::cells)) return false;
+        if (!shared && value.typeId() == QMetaType::QString &&
+            (!budget_.charge(ReadAccount::texts) || !budget_.charge(ReadAccount::text_units, value.toString().size())))
             return false;
-        }
-        if (!shared && value.typeId() == QMetaType::QString) {
-            text_left_ -= value.toString().size();
-            if (text_left_ < 0) {
-                error = QStringLiteral("文件过大，内存不足");
-                return false;
-            }
-        }
         first_row_ = first_row_ < 0 ? row : std::min(first_row_, row);
         last_row_ = std::max(last_row_, row);
         if (last_row_ - first_row_ + 1 > kSpreadsheetRowLimit) {
             error = QStringLiteral("表格行数超过%1行").arg(kSpreadsheetRowLimit);
             return false;
         }
-        if (sheet_) sheet_->cells[{row, column}] = SpreadsheetCell{std::move(value), {}};
+        sheet_.store({row, column}, SpreadsheetCell{std::move(value), {}});
         return true;
     }
 
 private:
-    qint64& counted_;
-    qint64& text_left_;
-    SpreadsheetSheet* sheet_;
+    ReadBudget& budget_;
+    SpreadsheetSheet& sheet_;
     int first_row_ = -1, last_row_ = -1;
 };
 
@@ -306,9 +297,18 @@ private:
     int pending_row_ = -1, pending_column_ = 0;
 };
 
+// A sheet's name as a reason shows it: no longer than a sheet name may be in the office programs.
+QString shown_sheet_name(const QString& name) {
+    constexpr qsizetype kShown = 31;
+    if (name.size() <= kShown) return name;
+    qsizetype cut = kShown - 1;
+    if (name.at(cut - 1).isHighSurrogate()) --cut;
+    return name.left(cut) + u'…';
+}
+
 bool SheetReader::read(QString& error) {
-    const QString sheet_damaged = QStringLiteral("工作表“%1”已损坏，无法读取").arg(entry_.name);
-    BiffRecordReader records(stream_, entry_.offset, entry_.end);
+    const QString sheet_damaged = QStringLiteral("工作表“%1”已损坏，无法读取").arg(shown_sheet_name(entry_.name));
+    BiffRecordReader records(stream_, entry_.offset, entry_.end, book_.budget);
     BiffRecord r;
     if (!records.next(r) || r.type != biff::kBof || r.body.size() < 4 || le16(r.body.data() + 2) != 0x0010) {
         error = sheet_damaged;
@@ -386,7 +386,7 @@ bool SheetReader::cell(const BiffRecord& r, BiffRecordReader& records, QString& 
         if (n < 10 || !position(row, column)) return false;
         const quint32 index = le32(d + 6);
         // An index past the shared strings reads as an empty cell, as in the other formats.
-        if (index >= book_.shared_strings.size()) return true;
+        if (index >= quint32(book_.shared_strings.size())) return true;
         return sink_.put(row, column, book_.shared_strings[index], error, true);
     }
     case biff::kLabel:
@@ -426,8 +426,8 @@ bool SheetReader::cell(const BiffRecord& r, BiffRecordReader& records, QString& 
     }
 }
 
-bool read_stream(QByteArrayView stream, SpreadsheetBook& out, QString& error) {
-    Workbook book;
+bool read_stream(QByteArrayView stream, SpreadsheetBook& out, QString& error, ReadBudget& budget) {
+    Workbook book(budget);
     if (!read_globals(stream, book, error)) return false;
     if (!place_sheets(book, stream.size())) {
         error = damaged_workbook_text();
@@ -437,12 +437,6 @@ bool read_stream(QByteArrayView stream, SpreadsheetBook& out, QString& error) {
         error = QStringLiteral("工作簿中没有工作表");
         return false;
     }
-    qint64 counted = 0, text_left = book.text_left;
-    for (const SheetEntry& entry : book.sheets) {
-        if (!entry.worksheet) continue;
-        CellSink sink(counted, text_left, nullptr);
-        if (!SheetReader(stream, book, entry, sink).read(error)) return false;
-    }
     out = SpreadsheetBook{};
     out.date1904 = book.date1904;
     for (size_t tab = 0; tab < book.sheets.size(); ++tab) {
@@ -451,8 +445,7 @@ bool read_stream(QByteArrayView stream, SpreadsheetBook& out, QString& error) {
         if (int(tab) == book.selected_tab) out.active_sheet = int(out.sheets.size());
         SpreadsheetSheet sheet;
         sheet.name = entry.name;
-        qint64 stored = 0, stored_text_left = book.text_left;
-        CellSink sink(stored, stored_text_left, &sheet);
+        CellSink sink(book.budget, sheet);
         if (!SheetReader(stream, book, entry, sink).read(error)) return false;
         out.sheets.push_back(std::move(sheet));
     }
@@ -461,14 +454,14 @@ bool read_stream(QByteArrayView stream, SpreadsheetBook& out, QString& error) {
 
 }  // namespace
 
-bool read_xls_file(QByteArray file, SpreadsheetBook& book, QString& error) {
+bool read_xls_file(QByteArray file, SpreadsheetBook& book, QString& error, ReadBudget& budget) {
     book = SpreadsheetBook{};
     QByteArray stream;
-    if (!read_compound_stream(file, {QStringLiteral("Workbook"), QStringLiteral("Book")}, stream, error))
+    if (!read_compound_stream(file, {QStringLiteral("Workbook"), QStringLiteral("Book")}, stream, error, budget))
         return false;
     // Only the workbook stream is read from here on.
     file = QByteArray();
-    if (!read_stream(stream, book, error)) {
+    if (!read_stream(stream, book, error, budget)) {
         book = SpreadsheetBook{};
         return false;
     }

@@ -13,10 +13,11 @@
 
 namespace korvelin {
 
+class ReadBudget;
 struct SpreadsheetBook;
 
 // `file` is the whole file's bytes, taken over so that they are let go as soon as the workbook
-// stream is out of them.
-bool read_xls_file(QByteArray file, SpreadsheetBook& book, QString& error);
+// stream is out of them. Everything the read takes is charged to the budget.
+bool read_xls_file(QByteArray file, SpreadsheetBook& book, QString& error, ReadBudget& budget);
 
 }  // namespace korvelin

@@ -2,26 +2,30 @@
 
 #include <QDateTime>
 #include <QHash>
-#include <QSet>
 #include <QStringList>
 
 #include <charconv>
-#include <memory>
 #include <vector>
 
 #include "platform/spreadsheet/number_formats.h"
+#include "platform/spreadsheet/read_budget.h"
 #include "platform/spreadsheet/spreadsheet_book.h"
 #include "platform/spreadsheet/spreadsheet_limits.h"
-#include "platform/spreadsheet/xml_part_reader.h"
+#include "platform/spreadsheet/xml_part_parser.h"
 #include "platform/spreadsheet/zip_package.h"
 
 namespace korvelin {
 
 namespace {
 
-struct Relationship {
-    QString type, target;
-};
+QString text_of(std::string_view utf8) { return QString::fromUtf8(utf8.data(), qsizetype(utf8.size())); }
+
+// A whole decimal number of at most `digits` digits; false for anything else.
+bool whole_number(std::string_view text, int& value, size_t digits = 9) {
+    if (text.empty() || text.size() > digits) return false;
+    const auto res = std::from_chars(text.data(), text.data() + text.size(), value);
+    return res.ec == std::errc() && res.ptr == text.data() + text.size();
+}
 
 // "xl/" + "worksheets/sheet1.xml", "/xl/worksheets/sheet1.xml" or "../x.xml", normalised to a
 // part name without a leading slash.
@@ -45,124 +49,195 @@ QString folder_of(const QString& part) {
 
 QString rels_part_of(const QString& part) {
     const int slash = part.lastIndexOf(u'/');
-    return part.left(slash + 1) + QStringLiteral("_rels/") + part.mid(slash + 1) +
-           QStringLiteral(".rels");
+    return part.left(slash + 1) + QStringLiteral("_rels/") + part.mid(slash + 1) + QStringLiteral(".rels");
 }
 
-// False with a reason when the part's relationships are there but cannot be read; none at all
-// is no fault.
-bool read_relationships(const ZipPackage& zip, const QString& part, XmlAllowance& allowance,
-                        QHash<QString, Relationship>& rels, QString& error) {
-    rels.clear();
-    const std::unique_ptr<QIODevice> device = zip.open_part(rels_part_of(part));
-    if (!device) return true;
-    const QString base = folder_of(part);
-    XmlPartReader r(device.get(), allowance);
-    while (!r.atEnd()) {
-        r.readNext();
-        if (!r.isStartElement() || r.name() != u"Relationship") continue;
-        const auto a = r.attributes();
-        if (a.value(QLatin1String("TargetMode")) == u"External") continue;
-        rels.insert(a.value(QLatin1String("Id")).toString(),
-                    {a.value(QLatin1String("Type")).toString(),
-                     resolve_target(base, a.value(QLatin1String("Target")).toString())});
-    }
-    if (r.hasError()) {
-        error = r.refusal(QStringLiteral("部件关系已损坏"));
-        return false;
-    }
-    return true;
+bool ends_with(std::string_view text, std::string_view end) {
+    return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
 }
 
-// Text of a string item (<si> or <is>): its <t> elements, leaving out phonetic runs.
-QString read_string_item(XmlPartReader& r) {
+// The relationships of one part: the targets by id, and the first of each kind the workbook needs.
+class Relationships : public XmlPartHandler {
+public:
+    explicit Relationships(const QString& part) : base_(folder_of(part)) {}
+
+    QHash<QString, QString> targets;
+    QString office_document, shared_strings, styles;
+
+    void start_element(std::string_view name, const XmlAttributes& a) override {
+        if (name != "Relationship" || a.value("TargetMode") == "External") return;
+        const std::string_view id = a.value("Id"), type = a.value("Type"), target = a.value("Target");
+        if (!charge(ReadAccount::entries) || !charge(ReadAccount::names, utf16_units(id) + utf16_units(target)))
+            return;
+        const QString resolved = resolve_target(base_, text_of(target));
+        targets.insert(text_of(id), resolved);
+        QString* first = ends_with(type, "/officeDocument") ? &office_document
+                         : ends_with(type, "/sharedStrings") ? &shared_strings
+                         : ends_with(type, "/styles")        ? &styles
+                                                             : nullptr;
+        if (first && first->isEmpty()) *first = resolved;
+    }
+    void end_element(std::string_view) override {}
+
+private:
+    QString base_;
+};
+
+bool read_relationships(const ZipPackage& zip, const QString& part, Relationships& rels, QString& error) {
+    return parse_xml_part(zip, rels_part_of(part), rels, QStringLiteral("部件关系已损坏"), error);
+}
+
+struct SheetEntry {
+    QString name, part;
+    bool selected = false;
+};
+
+class Workbook : public XmlPartHandler {
+public:
+    explicit Workbook(const Relationships& rels) : rels_(rels) {}
+
+    std::vector<SheetEntry> entries;
+    bool date1904 = false;
+    int active_tab = -1;  // none given
+
+    void start_element(std::string_view name, const XmlAttributes& a) override {
+        if (name == "workbookPr") {
+            const std::string_view d = a.value("date1904");
+            date1904 = d == "1" || d == "true";
+        } else if (name == "workbookView" && active_tab < 0 && a.has("activeTab")) {
+            if (!whole_number(a.value("activeTab"), active_tab) || active_tab < 0) active_tab = 0;
+        } else if (name == "sheet") {
+            const std::string_view sheet_name = a.value("name");
+            std::string_view id;
+            a.for_each([&id](std::string_view local, std::string_view value, bool prefixed) {
+                if (local == "id" && prefixed) id = value;
+            });
+            if (!charge(ReadAccount::sheets) || !charge(ReadAccount::names, utf16_units(sheet_name))) return;
+            entries.push_back({text_of(sheet_name), rels_.targets.value(text_of(id))});
+        }
+    }
+    void end_element(std::string_view) override {}
+
+private:
+    const Relationships& rels_;
+};
+
+// The text of a string item (<si> or <is>): its <t> elements, leaving out phonetic runs. Kept,
+// so every character is paid for as it comes.
+class StringItem {
+public:
+    void clear() {
+        text.clear();
+        phonetic_ = 0;
+        in_text_ = false;
+    }
+    void start(std::string_view name) {
+        if (name == "rPh") ++phonetic_;
+        else if (name == "t" && phonetic_ == 0) in_text_ = true;
+    }
+    void end(std::string_view name) {
+        if (name == "rPh") --phonetic_;
+        else if (name == "t") in_text_ = false;
+    }
+    bool in_text() const { return in_text_; }
+    void append(std::string_view piece) {
+        if (text.isEmpty()) text = text_of(piece);
+        else text += text_of(piece);
+    }
+
     QString text;
-    int phonetic_depth = 0;
-    const QString end_name = r.name().toString();
-    while (!r.atEnd()) {
-        r.readNext();
-        if (r.isStartElement()) {
-            if (r.name() == u"rPh") ++phonetic_depth;
-            else if (r.name() == u"t" && phonetic_depth == 0)
-                text += r.element_text(true);
-        } else if (r.isEndElement()) {
-            if (r.name() == u"rPh") --phonetic_depth;
-            else if (r.name() == end_name) break;
-        }
-    }
-    return text;
-}
 
-bool read_shared_strings(QIODevice* xml, XmlAllowance& allowance, QStringList& strings, QString& error) {
-    strings.clear();
-    XmlPartReader r(xml, allowance);
-    while (!r.atEnd()) {
-        r.readNext();
-        if (!r.isStartElement() || r.name() != u"si") continue;
-        // Each entry costs its place in the list even when empty: no more of them than cells.
-        if (strings.size() >= kSpreadsheetCellLimit) {
-            error = QStringLiteral("文件过大，内存不足");
-            return false;
+private:
+    int phonetic_ = 0;
+    bool in_text_ = false;
+};
+
+class SharedStrings : public XmlPartHandler {
+public:
+    QStringList strings;
+
+    void start_element(std::string_view name, const XmlAttributes&) override {
+        if (!in_item_) {
+            if (name == "si") {
+                in_item_ = true;
+                item_.clear();
+            }
+        } else {
+            item_.start(name);
         }
-        strings << read_string_item(r);
-        r.take_text(kSpreadsheetStringOverhead);
     }
-    if (r.hasError()) {
-        error = r.refusal(QStringLiteral("共享字符串已损坏"));
-        return false;
+    void end_element(std::string_view name) override {
+        if (!in_item_) return;
+        if (name != "si") return item_.end(name);
+        in_item_ = false;
+        // Each entry costs its place in the list even when empty.
+        if (!charge(ReadAccount::texts)) return;
+        if (item_.text.capacity() > item_.text.size() + 16) item_.text.squeeze();
+        strings << std::move(item_.text);
     }
-    return true;
-}
+    void characters(std::string_view text) override {
+        if (in_item_ && item_.in_text() && charge(ReadAccount::text_units, utf16_units(text))) item_.append(text);
+    }
+
+private:
+    bool in_item_ = false;
+    StringItem item_;
+};
 
 // For each cell style index: whether its number format shows a date or time.
-bool read_date_styles(QIODevice* xml, XmlAllowance& allowance, std::vector<bool>& styles, QString& error) {
-    QHash<int, bool> custom;
-    styles.clear();
-    XmlPartReader r(xml, allowance);
-    bool in_cell_xfs = false;
-    while (!r.atEnd()) {
-        r.readNext();
-        if (r.isStartElement()) {
-            if (r.name() == u"numFmt") {
-                const auto a = r.attributes();
-                custom.insert(a.value(QLatin1String("numFmtId")).toInt(),
-                              format_code_is_date(a.value(QLatin1String("formatCode")).toString()));
-            } else if (r.name() == u"cellXfs") {
-                in_cell_xfs = true;
-            } else if (in_cell_xfs && r.name() == u"xf") {
-                const int id = r.attributes().value(QLatin1String("numFmtId")).toInt();
-                styles.push_back(custom.contains(id) ? custom.value(id) : builtin_format_is_date(id));
-            }
-        } else if (r.isEndElement() && r.name() == u"cellXfs") {
-            in_cell_xfs = false;
+class DateStyles : public XmlPartHandler {
+public:
+    std::vector<bool> styles;
+
+    void start_element(std::string_view name, const XmlAttributes& a) override {
+        if (name == "numFmt") {
+            int id = 0;
+            if (!charge(ReadAccount::entries)) return;
+            whole_number(a.value("numFmtId"), id);
+            custom_.insert(id, format_code_is_date(text_of(a.value("formatCode"))));
+        } else if (name == "cellXfs") {
+            in_cell_xfs_ = true;
+        } else if (in_cell_xfs_ && name == "xf") {
+            int id = 0;
+            if (!charge(ReadAccount::entries)) return;
+            whole_number(a.value("numFmtId"), id);
+            const auto custom = custom_.constFind(id);
+            styles.push_back(custom != custom_.constEnd() ? *custom : builtin_format_is_date(id));
         }
     }
-    if (r.hasError()) {
-        error = r.refusal(QStringLiteral("样式内容已损坏"));
-        return false;
+    void end_element(std::string_view name) override {
+        if (name == "cellXfs") in_cell_xfs_ = false;
     }
-    return true;
-}
 
-bool parse_double(QStringView text, double& value) {
-    const QByteArray bytes = text.toLatin1().trimmed();
-    if (bytes.isEmpty()) return false;
-    const auto res = std::from_chars(bytes.constData(), bytes.constData() + bytes.size(), value);
-    return res.ec == std::errc() && res.ptr == bytes.constData() + bytes.size();
+private:
+    QHash<int, bool> custom_;
+    bool in_cell_xfs_ = false;
+};
+
+bool parse_double(std::string_view text, double& value) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t' || text.front() == '\n' || text.front() == '\r'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\n' || text.back() == '\r'))
+        text.remove_suffix(1);
+    if (text.empty()) return false;
+    const auto res = std::from_chars(text.data(), text.data() + text.size(), value);
+    return res.ec == std::errc() && res.ptr == text.data() + text.size();
 }
 
 // "B12" -> row 11, column 1; false for anything outside the sheet.
-bool parse_cell_name(QStringView ref, int& row, int& column) {
-    qsizetype i = 0;
-    while (i < ref.size() && ref[i].isLetter()) ++i;
-    const int col = column_index(ref.left(i).toString());
-    const QStringView digits = ref.mid(i);
-    bool ok = false;
-    const int rw = digits.size() <= 7 ? digits.toInt(&ok) : 0;
-    if (col < 0 || !ok || digits.isEmpty() || !digits.front().isDigit() || rw < 1 || rw > kSheetRowLimit)
+bool parse_cell_name(std::string_view ref, int& row, int& column) {
+    size_t letters = 0;
+    int col = 0;
+    while (letters < ref.size() && ((ref[letters] >= 'A' && ref[letters] <= 'Z') || (ref[letters] >= 'a' && ref[letters] <= 'z'))) {
+        col = col * 26 + ((ref[letters] & ~0x20) - 'A' + 1);
+        if (++letters > 3) return false;
+    }
+    int number = 0;
+    if (letters == 0 || col > kSheetColumnLimit || !whole_number(ref.substr(letters), number, 7) ||
+        ref[letters] == '+' || ref[letters] == '-' || number < 1 || number > kSheetRowLimit)
         return false;
-    row = rw - 1;
-    column = col;
+    row = number - 1;
+    column = col - 1;
     return true;
 }
 
@@ -170,211 +245,232 @@ struct SheetContext {
     const QStringList& shared;
     const std::vector<bool>& date_styles;
     bool date1904;
-    qint64 cells_left;  // what the rest of the file may still hold
-    XmlAllowance& allowance;
 };
 
-// `selected` tells whether the sheet's view says it is the tab shown.
-bool read_sheet(QIODevice* xml, SheetContext& ctx, SpreadsheetSheet& sheet, bool& selected, QString& error) {
-    XmlPartReader r(xml, ctx.allowance);
-    int row = -1, column = -1, first_row = -1;
-    const QString too_many_rows = QStringLiteral("表格行数超过%1行").arg(kSpreadsheetRowLimit);
-    while (!r.atEnd()) {
-        r.readNext();
-        if (!r.isStartElement()) continue;
-        if (r.name() == u"sheetView") {
-            const auto s = r.attributes().value(QLatin1String("tabSelected"));
-            if (s == u"1" || s == u"true") selected = true;
-            continue;
+class Sheet : public XmlPartHandler {
+public:
+    Sheet(const SheetContext& ctx, SpreadsheetSheet& sheet) : ctx_(ctx), sheet_(sheet) {}
+
+    bool selected = false;  // the sheet's view says it is the tab shown
+
+    void start_element(std::string_view name, const XmlAttributes& a) override {
+        if (in_cell_) return start_in_cell(name);
+        if (name == "sheetView") {
+            const std::string_view s = a.value("tabSelected");
+            if (s == "1" || s == "true") selected = true;
+        } else if (name == "row") {
+            start_row(a.value("r"));
+        } else if (name == "c") {
+            start_cell(a);
         }
-        if (r.name() == u"row") {
-            const auto rv = r.attributes().value(QLatin1String("r"));
-            if (rv.isEmpty()) {
-                if (row + 1 >= kSheetRowLimit) {
-                    error = too_many_rows;
-                    return false;
-                }
-                ++row;
-            } else {
-                bool ok = false;
-                const int number = rv.size() <= 7 ? rv.toInt(&ok) : 0;
-                if (!ok || number < 1 || number > kSheetRowLimit) {
-                    error = QStringLiteral("行号无法识别: ") + rv.toString();
-                    return false;
-                }
-                row = number - 1;
+    }
+    void end_element(std::string_view name) override {
+        if (!in_cell_) return;
+        if (in_inline_) {
+            if (name == "is") in_inline_ = false;
+            else inline_.end(name);
+        } else if (name == "v" || name == "f") {
+            field_ = Field::none;
+        } else if (name == "c") {
+            in_cell_ = false;
+            finish_cell();
+        }
+    }
+    void characters(std::string_view text) override {
+        if (!in_cell_) return;
+        if (in_inline_) {
+            if (inline_.in_text() && charge(ReadAccount::text_units, utf16_units(text))) inline_.append(text);
+        } else if (field_ == Field::value) {
+            if (charge(ReadAccount::built_units, qint64(text.size()))) value_.append(text);
+        } else if (field_ == Field::formula) {
+            if (charge(ReadAccount::text_units, utf16_units(text))) formula_ += text_of(text);
+        }
+    }
+
+private:
+    enum class Field { none, value, formula };
+
+    QString too_many_rows() const { return QStringLiteral("表格行数超过%1行").arg(kSpreadsheetRowLimit); }
+
+    void start_row(std::string_view number) {
+        if (number.empty()) {
+            if (row_ + 1 >= kSheetRowLimit) return refuse(too_many_rows());
+            ++row_;
+        } else {
+            int n = 0;
+            if (!whole_number(number, n, 7) || number.front() == '+' || n < 1 || n > kSheetRowLimit)
+                return refuse(QStringLiteral("行号无法识别"));
+            row_ = n - 1;
+        }
+        column_ = -1;
+    }
+
+    void start_cell(const XmlAttributes& a) {
+        const std::string_view ref = a.value("r");
+        cell_row_ = row_ < 0 ? 0 : row_;
+        cell_column_ = column_ + 1;
+        if (!ref.empty() && !parse_cell_name(ref, cell_row_, cell_column_))
+            return refuse(QStringLiteral("单元格地址无法识别"));
+        if (cell_column_ >= kSheetColumnLimit) return refuse(QStringLiteral("表格列数过多"));
+        row_ = cell_row_;
+        column_ = cell_column_;
+        const std::string_view type = a.value("t");
+        type_ = type == "s"           ? Type::shared
+                : type == "inlineStr" ? Type::inline_string
+                : type == "str" || type == "e" ? Type::text
+                : type == "b"         ? Type::boolean
+                : type == "d"         ? Type::date
+                                      : Type::number;
+        style_ = 0;
+        whole_number(a.value("s"), style_);
+        in_cell_ = true;
+        in_inline_ = has_value_ = has_inline_ = false;
+        field_ = Field::none;
+        value_.clear();
+        formula_.clear();
+        inline_.clear();
+    }
+
+    void start_in_cell(std::string_view name) {
+        if (in_inline_) return inline_.start(name);
+        if (name == "v") {
+            field_ = Field::value;
+            has_value_ = true;
+            value_.clear();
+        } else if (name == "f") {
+            field_ = Field::formula;
+            formula_.clear();
+        } else if (name == "is") {
+            in_inline_ = has_inline_ = true;
+            inline_.clear();
+        }
+    }
+
+    // The value the cell's type and stored text stand for; a text it keeps is paid for here,
+    // shared and inline strings are paid for already.
+    bool take_value(QVariant& value) {
+        if (type_ == Type::inline_string) {
+            if (!has_inline_) return true;
+            if (!charge(ReadAccount::texts)) return false;
+            value = inline_.text;
+            return true;
+        }
+        if (!has_value_) return true;
+        const std::string_view v = value_;
+        double number = 0;
+        switch (type_) {
+        case Type::shared: {
+            int index = -1;
+            if (parse_double(v, number) && number >= 0 && number < double(ctx_.shared.size()) && number == int(number))
+                index = int(number);
+            if (index >= 0) value = ctx_.shared[index];
+            return true;
+        }
+        case Type::boolean: {
+            const QString b = text_of(v).trimmed();
+            value = b == u"1" || b.compare(u"true", Qt::CaseInsensitive) == 0;
+            return true;
+        }
+        case Type::date: {
+            const QString iso = text_of(v.substr(0, 64));
+            QDateTime dt = QDateTime::fromString(iso.left(19), Qt::ISODate);
+            if (!dt.isValid()) dt = QDateTime(QDate::fromString(iso.left(10), Qt::ISODate), QTime(0, 0));
+            if (dt.isValid()) {
+                value = dt;
+                return true;
             }
-            column = -1;
-            continue;
-        }
-        if (r.name() != u"c") continue;
-        const auto a = r.attributes();
-        const QStringView ref = a.value(QLatin1String("r"));
-        int cell_row = row < 0 ? 0 : row, cell_column = column + 1;
-        if (!ref.isEmpty() && !parse_cell_name(ref, cell_row, cell_column)) {
-            error = QStringLiteral("单元格地址无法识别: ") + ref.toString();
-            return false;
-        }
-        if (cell_column >= kSheetColumnLimit) {
-            error = QStringLiteral("表格列数过多");
-            return false;
-        }
-        row = cell_row;
-        column = cell_column;
-        const QString type = a.value(QLatin1String("t")).toString();
-        const int style = a.value(QLatin1String("s")).toInt();
-        QString v, formula, inline_text;
-        bool has_v = false, has_inline = false;
-        while (!r.atEnd()) {
-            r.readNext();
-            if (r.isStartElement()) {
-                if (r.name() == u"v") {
-                    v = r.element_value();
-                    has_v = true;
-                } else if (r.name() == u"f") {
-                    formula = r.element_text();
-                } else if (r.name() == u"is") {
-                    inline_text = read_string_item(r);
-                    has_inline = true;
-                }
-            } else if (r.isEndElement() && r.name() == u"c") {
-                break;
-            }
-        }
-        QVariant value;
-        if (type == u"inlineStr") {
-            if (has_inline) value = inline_text;
-        } else if (has_v) {
-            if (type == u"s") {
-                const int index = v.toInt();
-                if (index >= 0 && index < ctx.shared.size()) value = ctx.shared[index];
-            } else if (type == u"str" || type == u"e") {
-                value = v;
-            } else if (type == u"b") {
-                value = v.trimmed() == u"1" || v.trimmed().compare(u"true", Qt::CaseInsensitive) == 0;
-            } else if (type == u"d") {
-                QDateTime dt = QDateTime::fromString(v.left(19), Qt::ISODate);
-                if (!dt.isValid()) dt = QDateTime(QDate::fromString(v.left(10), Qt::ISODate), QTime(0, 0));
-                if (dt.isValid()) value = dt;
-                else value = v;
-            } else {
-                double number = 0;
-                if (!parse_double(v, number)) value = v;
-                else if (style >= 0 && size_t(style) < ctx.date_styles.size() && ctx.date_styles[size_t(style)])
-                    value = date_cell_value(number, ctx.date1904);
-                else value = number;
-            }
-        }
-        // A value kept as text is paid for here; shared and inline strings are paid for already.
-        if (type != u"s" && type != u"inlineStr" && value.typeId() == QMetaType::QString &&
-            !r.take_text(value.toString().size()))
             break;
-        if (value.typeId() == QMetaType::QString && value.toString().isEmpty() && formula.isEmpty())
-            continue;
-        if (!value.isValid() && formula.isEmpty()) continue;
-        if (first_row < 0 || cell_row < first_row) first_row = cell_row;
-        if (cell_row - first_row + 1 > kSpreadsheetRowLimit) {
-            error = too_many_rows;
-            return false;
         }
-        if (--ctx.cells_left < 0) {
-            error = QStringLiteral("文件过大，内存不足");
-            return false;
+        case Type::number:
+            if (!parse_double(v, number)) break;
+            if (style_ >= 0 && size_t(style_) < ctx_.date_styles.size() && ctx_.date_styles[size_t(style_)])
+                value = date_cell_value(number, ctx_.date1904);
+            else
+                value = number;
+            return true;
+        case Type::text:
+        case Type::inline_string:
+            break;
         }
-        sheet.cells[{cell_row, cell_column}] =
-            SpreadsheetCell{value, formula.isEmpty() ? QString() : QStringLiteral("=") + formula};
+        if (!charge(ReadAccount::texts) || !charge(ReadAccount::text_units, utf16_units(v))) return false;
+        value = text_of(v);
+        return true;
     }
-    if (r.hasError()) {
-        error = r.refusal(QStringLiteral("工作表内容已损坏"));
-        return false;
+
+    void finish_cell() {
+        QVariant value;
+        if (!take_value(value)) return;
+        if (value.typeId() == QMetaType::QString && value.toString().isEmpty() && formula_.isEmpty()) return;
+        if (!value.isValid() && formula_.isEmpty()) return;
+        if (first_row_ < 0 || cell_row_ < first_row_) first_row_ = cell_row_;
+        if (cell_row_ - first_row_ + 1 > kSpreadsheetRowLimit) return refuse(too_many_rows());
+        if (!charge(ReadAccount::cells) || (!formula_.isEmpty() && !charge(ReadAccount::texts))) return;
+        sheet_.store({cell_row_, cell_column_},
+                     SpreadsheetCell{std::move(value), formula_.isEmpty() ? QString() : QStringLiteral("=") + formula_});
     }
-    return true;
-}
+
+    const SheetContext& ctx_;
+    SpreadsheetSheet& sheet_;
+    int row_ = -1, column_ = -1, first_row_ = -1;
+    // The cell being read.
+    enum class Type { shared, inline_string, text, boolean, date, number };
+    bool in_cell_ = false, in_inline_ = false, has_value_ = false, has_inline_ = false;
+    int cell_row_ = 0, cell_column_ = 0, style_ = 0;
+    Type type_ = Type::number;
+    Field field_ = Field::none;
+    std::string value_;
+    QString formula_;
+    StringItem inline_;
+};
 
 }  // namespace
 
 bool read_xlsx_package(const ZipPackage& zip, SpreadsheetBook& book, QString& error) {
     book = SpreadsheetBook{};
-    QString workbook_part = QStringLiteral("xl/workbook.xml");
-    XmlAllowance allowance;  // for every part of the file
-    QHash<QString, Relationship> rels;
-    if (!read_relationships(zip, QString(), allowance, rels, error)) return false;
-    for (const Relationship& rel : std::as_const(rels))
-        if (rel.type.endsWith(u"/officeDocument")) workbook_part = rel.target;
-    const std::unique_ptr<QIODevice> workbook_xml = zip.open_part(workbook_part);
-    if (!workbook_xml) {
+    Relationships package_rels{QString()};
+    if (!read_relationships(zip, QString(), package_rels, error)) return false;
+    const QString workbook_part =
+        package_rels.office_document.isEmpty() ? QStringLiteral("xl/workbook.xml") : package_rels.office_document;
+    if (!zip.contains(workbook_part)) {
         error = QStringLiteral("文件中没有工作簿");
         return false;
     }
-    if (!read_relationships(zip, workbook_part, allowance, rels, error)) return false;
-
-    struct SheetEntry {
-        QString name, part;
-        bool selected = false;
-    };
-    std::vector<SheetEntry> entries;
-    int active_tab = -1;
-    {
-        XmlPartReader r(workbook_xml.get(), allowance);
-        while (!r.atEnd()) {
-            r.readNext();
-            if (!r.isStartElement()) continue;
-            const auto a = r.attributes();
-            if (r.name() == u"workbookPr") {
-                const auto d = a.value(QLatin1String("date1904"));
-                book.date1904 = d == u"1" || d == u"true";
-            } else if (r.name() == u"workbookView" && active_tab < 0 && a.hasAttribute(QLatin1String("activeTab"))) {
-                active_tab = a.value(QLatin1String("activeTab")).toInt();
-            } else if (r.name() == u"sheet") {
-                QString id;
-                for (const auto& attr : a)
-                    if (attr.name() == u"id" && !attr.prefix().isEmpty()) id = attr.value().toString();
-                entries.push_back({a.value(QLatin1String("name")).toString(), rels.value(id).target});
-            }
-        }
-        if (r.hasError()) {
-            error = r.refusal(QStringLiteral("工作簿内容已损坏"));
-            return false;
-        }
-    }
-    if (entries.empty()) {
+    Relationships rels(workbook_part);
+    if (!read_relationships(zip, workbook_part, rels, error)) return false;
+    Workbook workbook(rels);
+    if (!parse_xml_part(zip, workbook_part, workbook, QStringLiteral("工作簿内容已损坏"), error)) return false;
+    if (workbook.entries.empty()) {
         error = QStringLiteral("工作簿中没有工作表");
         return false;
     }
+    book.date1904 = workbook.date1904;
 
-    QStringList shared;
-    std::vector<bool> date_styles;
-    for (const Relationship& rel : std::as_const(rels)) {
-        const bool strings = rel.type.endsWith(u"/sharedStrings"), styles = rel.type.endsWith(u"/styles");
-        // A part the workbook names but the package lacks reads as empty; one that is there but
-        // damaged or cut (its zip header understating it) refuses the file, which would
-        // otherwise show cells silently empty or mistyped.
-        if (!strings && !styles) continue;
-        const std::unique_ptr<QIODevice> xml = zip.open_part(rel.target);
-        if (!xml) continue;
-        if (strings ? !read_shared_strings(xml.get(), allowance, shared, error)
-                    : !read_date_styles(xml.get(), allowance, date_styles, error))
-            return false;
-    }
-    SheetContext ctx{shared, date_styles, book.date1904, kSpreadsheetCellLimit, allowance};
+    // A part the workbook names but the package lacks reads as empty; one that is there but
+    // damaged or cut refuses the file, which would otherwise show cells silently empty or
+    // mistyped.
+    SharedStrings shared;
+    DateStyles styles;
+    if (!rels.shared_strings.isEmpty() &&
+        !parse_xml_part(zip, rels.shared_strings, shared, QStringLiteral("共享字符串已损坏"), error))
+        return false;
+    if (!rels.styles.isEmpty() && !parse_xml_part(zip, rels.styles, styles, QStringLiteral("样式内容已损坏"), error))
+        return false;
+    const SheetContext ctx{shared.strings, styles.styles, book.date1904};
 
-    for (SheetEntry& entry : entries) {
+    int selected_tab = -1;
+    for (const SheetEntry& entry : workbook.entries) {
         SpreadsheetSheet sheet;
         sheet.name = entry.name;
         // A chart sheet or a missing part reads as a sheet without cells.
-        const std::unique_ptr<QIODevice> xml = entry.part.isEmpty() ? nullptr : zip.open_part(entry.part);
-        if (xml && !read_sheet(xml.get(), ctx, sheet, entry.selected, error)) return false;
+        if (!entry.part.isEmpty()) {
+            Sheet cells(ctx, sheet);
+            if (!parse_xml_part(zip, entry.part, cells, QStringLiteral("工作表内容已损坏"), error)) return false;
+            if (cells.selected && selected_tab < 0) selected_tab = int(book.sheets.size());
+        }
         book.sheets.push_back(std::move(sheet));
     }
-    if (active_tab < 0) {
-        active_tab = 0;
-        for (size_t i = 0; i < entries.size(); ++i)
-            if (entries[i].selected) {
-                active_tab = int(i);
-                break;
-            }
-    }
-    book.active_sheet = active_tab < int(book.sheets.size()) ? active_tab : 0;
+    const int active = workbook.active_tab >= 0 ? workbook.active_tab : std::max(selected_tab, 0);
+    book.active_sheet = active < int(book.sheets.size()) ? active : 0;
     return true;
 }
 

@@ -1,14 +1,11 @@
 #include "platform/spreadsheet/zip_package.h"
 
-#include <orcus/zip_archive.hpp>
-#include <orcus/zip_archive_stream.hpp>
-
-#include <zlib.h>
-
 #include <algorithm>
 #include <cstring>
-#include <exception>
-#include <limits>
+
+#include "platform/spreadsheet/budget_allocation.h"
+#include "platform/spreadsheet/read_budget.h"
+#include "platform/spreadsheet/spreadsheet_limits.h"
 
 namespace korvelin {
 
@@ -19,14 +16,20 @@ quint32 le32(const unsigned char* p) {
 }
 quint16 le16(const unsigned char* p) { return quint16(p[0] | p[1] << 8); }
 
-// The parts the central directory names, with where their packed data lies, and the sum of the
-// unpacked sizes it declares; -1 when it cannot be walked or places a part's packed data outside
-// the file (the archive reader would allocate what such a directory claims before finding out).
-qint64 read_directory(const QByteArray& bytes, QHash<QByteArray, ZipPackage::Entry>& entries) {
+enum class Directory { read, damaged, over_budget, too_large };
+
+// What the parts may declare they unpack to between them: no more than the budget could pay to
+// unpack and parse. A file that claims more is refused before anything is unpacked.
+constexpr qint64 kDeclaredLimit =
+    kReadWorkPool / (kReadCosts[int(ReadAccount::unpacked_bytes)].work + kReadCosts[int(ReadAccount::parsed_bytes)].work);
+
+// The parts the central directory names, with where their packed data lies. Damaged when it
+// cannot be walked or places a part's packed data outside the file.
+Directory read_directory(const QByteArray& bytes, ReadBudget& budget, QHash<QByteArray, ZipEntry>& entries) {
     entries.clear();
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
     const qint64 size = bytes.size();
-    if (size < 22) return -1;
+    if (size < 22) return Directory::damaged;
     // The end record lies in the last 64 KiB + 22 bytes (its comment is at most 65535 bytes).
     qint64 end = -1;
     for (qint64 i = size - 22; i >= 0 && i >= size - 22 - 65535; --i) {
@@ -35,152 +38,156 @@ qint64 read_directory(const QByteArray& bytes, QHash<QByteArray, ZipPackage::Ent
             break;
         }
     }
-    if (end < 0) return -1;
+    if (end < 0) return Directory::damaged;
     const quint16 count = le16(data + end + 10);
     qint64 pos = le32(data + end + 16);
-    qint64 total = 0;
+    qint64 declared = 0;
     for (int n = 0; n < count; ++n) {
-        if (pos < 0 || pos + 46 > size || le32(data + pos) != 0x02014b50) return -1;
-        const quint32 unpacked = le32(data + pos + 24);
-        // Zip64 parts (0xffffffff) are far beyond any limit here.
-        if (unpacked == 0xffffffffu) return std::numeric_limits<qint64>::max();
-        total += unpacked;
+        if (pos < 0 || pos + 46 > size || le32(data + pos) != 0x02014b50) return Directory::damaged;
+        const quint16 name_size = le16(data + pos + 28);
+        if (pos + 46 + name_size > size) return Directory::damaged;
+        if (!budget.charge(ReadAccount::directory_entries) || !budget.charge(ReadAccount::names, name_size))
+            return Directory::over_budget;
         const qint64 local = le32(data + pos + 42);
-        if (local + 30 > size || le32(data + local) != 0x04034b50) return -1;
-        ZipPackage::Entry entry;
+        if (local + 30 > size || le32(data + local) != 0x04034b50) return Directory::damaged;
+        ZipEntry entry;
         entry.method = le16(data + pos + 10);
         entry.encrypted = (le16(data + pos + 8) & 1) != 0;
+        entry.crc = le32(data + pos + 16);
         entry.packed_size = le32(data + pos + 20);
-        entry.unpacked_size = unpacked;
+        // Zip64 parts (0xffffffff) are far beyond what any budget allows.
+        entry.unpacked_size = le32(data + pos + 24);
+        declared += entry.unpacked_size;
         entry.packed_offset = local + 30 + le16(data + local + 26) + le16(data + local + 28);
-        if (entry.packed_offset + entry.packed_size > size) return -1;
-        const quint16 name_size = le16(data + pos + 28);
-        if (pos + 46 + name_size > size) return -1;
+        if (entry.packed_offset + entry.packed_size > size) return Directory::damaged;
         entries.insert(QByteArray(bytes.constData() + pos + 46, name_size), entry);
         pos += 46 + name_size + le16(data + pos + 30) + le16(data + pos + 32);
     }
-    return total;
+    return declared > kDeclaredLimit ? Directory::too_large : Directory::read;
 }
-
-// One part, unpacked as it is read, never beyond the size the directory declares for it.
-class PartDevice : public QIODevice {
-public:
-    PartDevice(QByteArrayView packed, const ZipPackage::Entry& entry)
-        : packed_(packed), left_(entry.unpacked_size), deflated_(entry.method == 8) {
-        failed_ = entry.encrypted || (entry.method != 0 && entry.method != 8);
-        complete_ = left_ == 0 && packed_.isEmpty();
-        if (deflated_ && !failed_) {
-            std::memset(&z_, 0, sizeof z_);
-            // Raw deflate data, as zip parts hold it.
-            failed_ = inflateInit2(&z_, -MAX_WBITS) != Z_OK;
-            inflating_ = !failed_;
-            z_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed_.data()));
-            z_.avail_in = uInt(packed_.size());
-        }
-        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
-    }
-    ~PartDevice() override {
-        if (inflating_) inflateEnd(&z_);
-    }
-    bool isSequential() const override { return true; }
-    // Whether the data ended exactly at the declared size (known once it is all read).
-    bool complete() const { return complete_ && !failed_; }
-
-protected:
-    qint64 readData(char* data, qint64 max) override {
-        if (failed_ || left_ <= 0 || max <= 0) return 0;
-        const qint64 wanted = std::min({max, left_, qint64(1) << 30});
-        if (!deflated_) {
-            const qint64 n = std::min(wanted, qint64(packed_.size()) - done_);
-            if (n <= 0) return 0;
-            std::memcpy(data, packed_.data() + done_, size_t(n));
-            done_ += n;
-            left_ -= n;
-            if (left_ == 0) complete_ = done_ == packed_.size();
-            return n;
-        }
-        z_.next_out = reinterpret_cast<Bytef*>(data);
-        z_.avail_out = uInt(wanted);
-        int status = Z_OK;
-        while (status == Z_OK && z_.avail_out == uInt(wanted)) status = inflate(&z_, Z_NO_FLUSH);
-        const qint64 n = wanted - qint64(z_.avail_out);
-        left_ -= n;
-        if (status == Z_STREAM_END) {
-            complete_ = left_ == 0;
-            left_ = 0;
-        } else if (status != Z_OK) {
-            failed_ = true;  // damaged, or cut short
-        } else if (left_ == 0) {
-            // The declared size is reached: the data must end here too.
-            Bytef probe = 0;
-            z_.next_out = &probe;
-            z_.avail_out = 1;
-            complete_ = inflate(&z_, Z_NO_FLUSH) == Z_STREAM_END && z_.avail_out == 1;
-        }
-        return n;
-    }
-    qint64 writeData(const char*, qint64) override { return -1; }
-
-private:
-    QByteArrayView packed_;
-    qint64 left_;
-    qint64 done_ = 0;
-    bool deflated_;
-    bool failed_ = false;
-    bool complete_ = false;
-    bool inflating_ = false;
-    z_stream z_;
-};
 
 }  // namespace
 
-ZipPackage::ZipPackage() = default;
-ZipPackage::~ZipPackage() = default;
+QString damaged_package_text() { return QStringLiteral("文件已损坏：压缩内容无法读取"); }
 
-bool ZipPackage::open(const QByteArray& bytes, qint64 unpacked_limit, QString& error) {
-    archive_.reset();
-    bytes_ = bytes;
-    const qint64 unpacked = read_directory(bytes, entries_);
-    if (unpacked < 0) {
-        error = QStringLiteral("文件已损坏（压缩包目录无法读取）");
-        return false;
+ZipPart::ZipPart(QByteArrayView packed, const ZipEntry& entry, ReadBudget& budget)
+    : packed_(packed), entry_(entry), budget_(budget), left_(entry.unpacked_size) {
+    if (entry.encrypted || (entry.method != 0 && entry.method != 8)) {
+        state_ = State::damaged;
+        return;
     }
-    if (unpacked > unpacked_limit) {
-        error = QStringLiteral("文件解压后过大");
-        return false;
+    if (entry.method == 8) {
+        // The unpacker's window and state are paid for from the budget as it takes them.
+        z_.zalloc = budget_zalloc;
+        z_.zfree = budget_zfree;
+        z_.opaque = &budget_;
+        // Raw deflate data, as zip parts hold it.
+        if (inflateInit2(&z_, -MAX_WBITS) != Z_OK) {
+            state_ = budget_.exhausted() ? State::over_budget : State::damaged;
+            return;
+        }
+        inflating_ = true;
+        z_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed_.data()));
+        z_.avail_in = uInt(packed_.size());
     }
-    try {
-        stream_ = std::make_unique<orcus::zip_archive_stream_blob>(
-            reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()));
-        archive_ = std::make_unique<orcus::zip_archive>(stream_.get());
-        archive_->load();
-    } catch (const std::exception&) {
-        // The zip library's reason is English and names its own internals: the operator learns
-        // only what it means for the file.
-        archive_.reset();
-        error = QStringLiteral("文件已损坏：压缩内容无法读取");
-        return false;
-    }
-    return true;
+    if (left_ == 0) finish();
 }
 
-bool ZipPackage::contains(const QString& name) const { return archive_ && entries_.contains(name.toUtf8()); }
+ZipPart::~ZipPart() {
+    if (inflating_) inflateEnd(&z_);
+}
 
-std::unique_ptr<QIODevice> ZipPackage::open_part(const QString& name) const {
-    if (!archive_) return {};
+QString ZipPart::failure() const {
+    return state_ == State::over_budget ? budget_.refusal() : damaged_package_text();
+}
+
+qint64 ZipPart::read(char* data, qint64 max) {
+    if (state_ == State::whole) return 0;
+    if (state_ != State::reading || max <= 0) return -1;
+    const qint64 n = unpack(data, std::min({max, left_, qint64(1) << 30}));
+    if (state_ == State::damaged || state_ == State::over_budget) return -1;
+    if (!budget_.charge(ReadAccount::unpacked_bytes, n)) {
+        state_ = State::over_budget;
+        return -1;
+    }
+    crc_ = quint32(crc32(crc_, reinterpret_cast<const Bytef*>(data), uInt(n)));
+    left_ -= n;
+    if (left_ == 0) finish();
+    return state_ == State::damaged ? -1 : n;
+}
+
+qint64 ZipPart::unpack(char* data, qint64 wanted) {
+    if (!inflating_) {
+        const qint64 n = std::min(wanted, qint64(packed_.size()) - done_);
+        if (n <= 0) {
+            state_ = State::damaged;  // the data ends before the declared size
+            return 0;
+        }
+        std::memcpy(data, packed_.data() + done_, size_t(n));
+        done_ += n;
+        return n;
+    }
+    z_.next_out = reinterpret_cast<Bytef*>(data);
+    z_.avail_out = uInt(wanted);
+    int status = Z_OK;
+    while (status == Z_OK && z_.avail_out == uInt(wanted)) status = inflate(&z_, Z_NO_FLUSH);
+    const qint64 n = wanted - qint64(z_.avail_out);
+    // A stream that ends before the declared size, or cannot go on (cut, damaged): refused.
+    if (status == Z_STREAM_END ? n < left_ : status != Z_OK)
+        state_ = budget_.exhausted() ? State::over_budget : State::damaged;
+    return n;
+}
+
+void ZipPart::finish() {
+    bool ends_here;
+    if (inflating_) {
+        Bytef probe = 0;
+        z_.next_out = &probe;
+        z_.avail_out = 1;
+        ends_here = inflate(&z_, Z_NO_FLUSH) == Z_STREAM_END && z_.avail_out == 1;
+    } else {
+        ends_here = done_ == packed_.size();
+    }
+    state_ = ends_here && crc_ == entry_.crc ? State::whole : State::damaged;
+}
+
+bool ZipPackage::open(const QByteArray& bytes, QString& error) {
+    bytes_ = bytes;
+    switch (read_directory(bytes, budget_, entries_)) {
+    case Directory::read:
+        return true;
+    case Directory::damaged:
+        error = QStringLiteral("文件已损坏（压缩包目录无法读取）");
+        break;
+    case Directory::over_budget:
+        error = budget_.refusal();
+        break;
+    case Directory::too_large:
+        error = QStringLiteral("文件解压后过大");
+        break;
+    }
+    entries_.clear();
+    return false;
+}
+
+bool ZipPackage::contains(const QString& name) const { return entries_.contains(name.toUtf8()); }
+
+std::unique_ptr<ZipPart> ZipPackage::open_part(const QString& name) const {
     const auto it = entries_.constFind(name.toUtf8());
-    if (it == entries_.constEnd()) return {};
-    return std::make_unique<PartDevice>(bytes_.sliced(it->packed_offset, it->packed_size), *it);
+    if (it == entries_.constEnd() || !budget_.charge(ReadAccount::parts_opened)) return {};
+    return std::make_unique<ZipPart>(bytes_.sliced(it->packed_offset, it->packed_size), *it, budget_);
 }
 
 bool ZipPackage::read(const QString& name, QByteArray& data, qint64 max_size) const {
     data.clear();
-    if (!archive_) return false;
     const auto it = entries_.constFind(name.toUtf8());
     if (it == entries_.constEnd() || it->unpacked_size > max_size) return false;
-    PartDevice part(bytes_.sliced(it->packed_offset, it->packed_size), *it);
-    data = part.readAll();
-    if (part.complete()) return true;
+    const std::unique_ptr<ZipPart> part = open_part(name);
+    if (!part) return false;
+    data.resize(it->unpacked_size);
+    qint64 got = 0, n = 0;
+    while ((n = part->read(data.data() + got, data.size() - got)) > 0) got += n;
+    if (n == 0 && got == data.size()) return true;
     data.clear();
     return false;
 }

@@ -12,7 +12,7 @@
 #include <ostream>
 #include <vector>
 
-#include "child_process.h"
+#include "support/child_process.h"
 #include "platform/spreadsheet/spreadsheet_book.h"
 #include "platform/spreadsheet/spreadsheet_file.h"
 #include "platform/system/chinese_texts.h"

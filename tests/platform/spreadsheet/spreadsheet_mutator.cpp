@@ -3,7 +3,7 @@
 #include <QRegularExpression>
 #include <QtEndian>
 
-#include "platform/spreadsheet/spreadsheet_limits.h"
+#include "platform/spreadsheet/read_budget.h"
 #include "platform/spreadsheet/zip_package.h"
 
 namespace korvelin::testing {
@@ -26,9 +26,10 @@ quint32 get(const QByteArray& bytes, qsizetype at, int width) {
 SpreadsheetMutator::SpreadsheetMutator(const QByteArray& original, quint32 seed)
     : rng_(seed), original_(original), layout_(zip_layout(original)) {
     if (layout_.empty()) return;
-    ZipPackage zip;
+    ReadBudget budget;
+    ZipPackage zip(budget);
     QString error;
-    if (!zip.open(original_, kSpreadsheetUnpackedLimit, error)) return;
+    if (!zip.open(original_, error)) return;
     for (const ZipEntryLayout& entry : layout_) {
         QByteArray content;
         zip.read(QString::fromUtf8(entry.name), content);

@@ -12,7 +12,7 @@
 #include "platform/spreadsheet/automation.h"
 #include "platform/spreadsheet/spreadsheet_writer.h"
 #include "support/xlsx_contents.h"
-#include "xls_fixture_writer.h"
+#include "support/xls_fixture_writer.h"
 
 namespace korvelin::testing {
 namespace {

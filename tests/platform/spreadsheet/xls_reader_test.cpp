@@ -14,7 +14,7 @@
 #include "platform/spreadsheet/spreadsheet_file.h"
 #include "platform/spreadsheet/spreadsheet_limits.h"
 #include "support/soil_spreadsheet.h"
-#include "xls_fixture_writer.h"
+#include "support/xls_fixture_writer.h"
 
 namespace korvelin::testing {
 namespace {
@@ -520,13 +520,26 @@ TEST_F(XlsReaderTest, PasswordIsTheEncryptedPackageStreamNotAText) {
     EXPECT_EQ(r.book.sheets[0].name, text);
     EXPECT_EQ(r.text("A1"), "样品EncryptedPackage");
     EXPECT_EQ(r.text("A2"), "样品EncryptedPackage");
+
+    // An embedded object (a chart, a document) keeps its own streams in a storage of the workbook:
+    // one named EncryptedPackage there is that object's, not the file's password.
+    XlsWorkbook plain;
+    plain.globals = xf(0);
+    plain.sheets.push_back({QStringLiteral("土壤"), number(0, 0, 0, 7)});
+    const ReadResult embedded = read_bytes(
+        xls_compound_file(xls_workbook_stream(plain), QStringLiteral("Workbook"), QStringLiteral("EncryptedPackage")).bytes);
+    EXPECT_TRUE(embedded.ok) << embedded.error.toStdString();
+    EXPECT_EQ(embedded.text("A1"), "7");
 }
 
-// 256 compact numbers to a record, row after row, one row past the limit: refused before the
-// cells are stored. The file is large enough to need the further lists of the allocation table.
+// More of a kind than the read's memory pays for, whatever else the file holds.
+qint64 beyond_memory(ReadAccount account) { return kReadMemoryPool / kReadCosts[int(account)].memory + 1; }
+
+// 256 compact numbers to a record, row after row, one row past what the budget pays for. The
+// file is large enough to need the further lists of the allocation table.
 TEST_F(XlsReaderTest, WorkbookWithTooManyCellsIsRefused) {
     std::vector<std::pair<int, quint32>> row_values(256, {0, (7 << 2) | 2});
-    const int rows = int(kSpreadsheetCellLimit / 256) + 1;
+    const int rows = int(beyond_memory(ReadAccount::cells) / 256) + 1;
     QByteArray cells;
     cells.reserve(qsizetype(rows) * (4 + 6 + 256 * 6));
     const QByteArray row_record = mul_rk(0, 0, row_values);
@@ -543,13 +556,14 @@ TEST_F(XlsReaderTest, WorkbookWithTooManyCellsIsRefused) {
     EXPECT_TRUE(r.book.sheets.empty());
 }
 
-// More shared strings than the file may have cells, each an empty string of three bytes.
+// More shared strings than the budget pays for, each an empty string of three bytes.
 TEST_F(XlsReaderTest, TooManySharedStringsAreRefused) {
     const int strings_per_record = 8220 / 3;
     const QByteArray empty_strings = QByteArray(3 * strings_per_record, '\0');
     qint64 strings = strings_per_record;
     QByteArray continued;
-    for (; strings <= kSpreadsheetCellLimit; strings += strings_per_record) continued += record(0x003C, empty_strings);
+    for (; strings <= beyond_memory(ReadAccount::texts); strings += strings_per_record)
+        continued += record(0x003C, empty_strings);
     const QByteArray globals =
         xf(0) + record(0x00FC, u32(quint32(strings)) + u32(quint32(strings)) + empty_strings) + continued;
     XlsWorkbook book;

@@ -7,6 +7,9 @@
 
 #include <QByteArray>
 
+#include <utility>
+#include <vector>
+
 namespace korvelin::testing {
 
 // A table:table element holding the given rows.
@@ -24,5 +27,18 @@ QByteArray xlsx_package(const QByteArray& sheet_body);
 // shared strings part; its parts deflated when `deflate`.
 QByteArray xlsx_package_with_parts(const QByteArray& sheet_xml, const QByteArray& shared_strings_xml = {},
                                    bool deflate = false);
+// An .xlsx package, deflated, whose workbook lists `sheets` (<sheet> elements naming their parts by
+// r:id) and whose workbook relationships are `relationships` (<Relationship> elements); `parts`
+// are the further parts, by name.
+QByteArray xlsx_package_of(const QByteArray& sheets, const QByteArray& relationships,
+                           const std::vector<std::pair<QByteArray, QByteArray>>& parts);
+
+// The XML of a worksheet holding `body`, a shared strings part holding `items` and an .ods
+// content part holding `tables`, each after an optional document type declaration.
+QByteArray worksheet_xml(const QByteArray& body, const QByteArray& doctype = {});
+QByteArray shared_strings_xml(const QByteArray& items, const QByteArray& doctype = {});
+QByteArray ods_content_xml(const QByteArray& tables, const QByteArray& doctype = {});
+// The relationship type URI ending in `kind` ("worksheet", "sharedStrings" ...).
+QByteArray relationship_type(const QByteArray& kind);
 
 }  // namespace korvelin::testing

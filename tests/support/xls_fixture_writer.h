@@ -82,8 +82,10 @@ struct XlsCompoundFile {
 };
 
 // A compound file of 512-byte sectors holding the stream under `name`; streams under 4096
-// bytes go into the mini stream.
-XlsCompoundFile xls_compound_file(const QByteArray& stream, const QString& name = QStringLiteral("Workbook"));
+// bytes go into the mini stream. With `embedded_stream`, an empty stream of that name lies in a
+// storage beside it, as an embedded object's streams do.
+XlsCompoundFile xls_compound_file(const QByteArray& stream, const QString& name = QStringLiteral("Workbook"),
+                                  const QString& embedded_stream = {});
 
 bool write_bytes(const QString& path, const QByteArray& bytes);
 

@@ -1,4 +1,4 @@
-#include "xls_fixture_writer.h"
+#include "support/xls_fixture_writer.h"
 
 #include <QFile>
 
@@ -156,19 +156,20 @@ namespace {
 constexpr quint32 kEnd = 0xfffffffe, kFree = 0xffffffff, kFatSector = 0xfffffffd, kListSector = 0xfffffffc;
 constexpr int kSector = 512;
 
-QByteArray directory_entry(const QString& name, int type, quint32 child, quint32 start, quint32 size) {
+QByteArray directory_entry(const QString& name, int type, quint32 child, quint32 start, quint32 size,
+                           quint32 right = kFree) {
     using namespace xls;
     QByteArray e;
     for (QChar ch : name) e += u16(ch.unicode());
     e += QByteArray(64 - e.size(), '\0');
     e += u16(name.isEmpty() ? 0 : int(name.size() + 1) * 2) + u8(type) + u8(1);
-    e += u32(kFree) + u32(kFree) + u32(child) + QByteArray(16 + 4 + 16, '\0');
+    e += u32(kFree) + u32(right) + u32(child) + QByteArray(16 + 4 + 16, '\0');
     return e + u32(start) + u32(size) + u32(0);
 }
 
 }  // namespace
 
-XlsCompoundFile xls_compound_file(const QByteArray& stream, const QString& name) {
+XlsCompoundFile xls_compound_file(const QByteArray& stream, const QString& name, const QString& embedded_stream) {
     using namespace xls;
     XlsCompoundFile out;
     std::vector<QByteArray> sectors;
@@ -203,9 +204,15 @@ XlsCompoundFile xls_compound_file(const QByteArray& stream, const QString& name)
         out.stream_start = add_chain(stream);
         out.stream_sectors = int((stream.size() + kSector - 1) / kSector);
     }
-    const QByteArray directory = directory_entry(QStringLiteral("Root Entry"), 5, 1, root_start, root_size) +
-                                 directory_entry(name, 2, kFree, out.stream_start, quint32(stream.size())) +
-                                 directory_entry({}, 0, kFree, 0, 0) + directory_entry({}, 0, kFree, 0, 0);
+    // Entry 1 is the stream; with an embedded stream, entry 2 is the storage beside it (its right
+    // sibling) and entry 3 the stream inside that storage.
+    const bool embedded = !embedded_stream.isEmpty();
+    const QByteArray directory =
+        directory_entry(QStringLiteral("Root Entry"), 5, 1, root_start, root_size) +
+        directory_entry(name, 2, kFree, out.stream_start, quint32(stream.size()), embedded ? 2 : kFree) +
+        (embedded ? directory_entry(QStringLiteral("ObjectPool"), 1, 3, 0, 0) +
+                        directory_entry(embedded_stream, 2, kFree, kEnd, 0)
+                  : directory_entry({}, 0, kFree, 0, 0) + directory_entry({}, 0, kFree, 0, 0));
     out.directory_sector = add_chain(directory);
     out.stream_entry_offset = (qint64(out.directory_sector) + 1) * kSector + 128;
 

@@ -1,4 +1,4 @@
-#include "spreadsheet_package_builders.h"
+#include "support/spreadsheet_package_builders.h"
 
 #include "support/stored_zip.h"
 
@@ -88,6 +88,54 @@ QByteArray xlsx_package_with_parts(const QByteArray& sheet_xml, const QByteArray
     };
     if (!shared_strings_xml.isEmpty()) parts.push_back({"xl/sharedStrings.xml", shared_strings_xml});
     return deflate ? deflated_zip(parts) : stored_zip(parts);
+}
+
+QByteArray relationship_type(const QByteArray& kind) {
+    return "http://schemas.openxmlformats.org/officeDocument/2006/relationships/" + kind;
+}
+
+QByteArray xlsx_package_of(const QByteArray& sheets, const QByteArray& relationships,
+                           const std::vector<std::pair<QByteArray, QByteArray>>& parts) {
+    const QByteArray package_relationships = "http://schemas.openxmlformats.org/package/2006/relationships";
+    std::vector<ZipPart> all{
+        {"[Content_Types].xml",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+         "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+         "<Default Extension=\"xml\" ContentType=\"application/xml\"/></Types>"},
+        {"_rels/.rels", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Relationships xmlns=\"" + package_relationships +
+                            "\"><Relationship Id=\"rId1\" Type=\"" + relationship_type("officeDocument") +
+                            "\" Target=\"xl/workbook.xml\"/></Relationships>"},
+        {"xl/workbook.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><workbook xmlns=\"" + kMain +
+                                "\" xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+                                "<sheets>" + sheets + "</sheets></workbook>"},
+        {"xl/_rels/workbook.xml.rels", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Relationships xmlns=\"" +
+                                           package_relationships + "\">" + relationships + "</Relationships>"},
+    };
+    for (const auto& part : parts) all.push_back(part);
+    return deflated_zip(all);
+}
+
+namespace {
+
+const QByteArray kXmlHead = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+
+}  // namespace
+
+QByteArray worksheet_xml(const QByteArray& body, const QByteArray& doctype) {
+    return kXmlHead + doctype + "<worksheet xmlns=\"" + kMain + "\">" + body + "</worksheet>";
+}
+
+QByteArray shared_strings_xml(const QByteArray& items, const QByteArray& doctype) {
+    return kXmlHead + doctype + "<sst xmlns=\"" + kMain + "\">" + items + "</sst>";
+}
+
+QByteArray ods_content_xml(const QByteArray& tables, const QByteArray& doctype) {
+    return kXmlHead + doctype +
+           "<office:document-content xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+           "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
+           "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" office:version=\"1.2\">"
+           "<office:body><office:spreadsheet>" +
+           tables + "</office:spreadsheet></office:body></office:document-content>";
 }
 
 }  // namespace korvelin::testing
