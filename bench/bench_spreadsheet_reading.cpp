@@ -1,13 +1,17 @@
 // The largest spreadsheets a shop really sends, read whole: 100 000 rows of ten columns (a heading
-// and 99 999 records) as .xlsx and .ods, and 65 536 rows (the format's own last row) as .xls.
-// Each must read within 256 MB more than the program held before and in about three seconds.
+// and 99 999 records) as .xlsx and .ods, and 65 536 rows (the format's own last row) as .xls; and
+// every crafted file of tests/support/crafted_spreadsheets, each read in a child process. Each
+// must be read or refused within 256 MB more than the program held before and 2 s of processor
+// time.
 //
 //   build/bench/bench_spreadsheet_reading                          (CI: 300 rows)
 //   KORVELIN_BENCH_SHEET_ROWS=100000 build/bench/bench_spreadsheet_reading
+//   build/bench/bench_spreadsheet_reading --benchmark_filter=Crafted
 //
 // "peak_MB" is how far the resident memory rose above what the program held before the read
-// (the file is written, and the memory that took handed back, before that mark); the .xls sheet
-// stops at 65 536 rows whatever is asked.
+// (the file is written, and the memory that took handed back, before that mark); "cpu_ms" the
+// read's processor time in the child; "charged_MB" and "charged_ms" what the read's budget was
+// charged (spreadsheet_limits.h). The .xls sheet stops at 65 536 rows whatever is asked.
 #include <benchmark/benchmark.h>
 
 #include <QFile>
@@ -18,12 +22,16 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "harness/benchmark_main.h"
 #include "harness/size_from_env.h"
+#include "platform/spreadsheet/read_budget.h"
 #include "platform/spreadsheet/spreadsheet_book.h"
 #include "platform/spreadsheet/spreadsheet_file.h"
+#include "support/crafted_spreadsheets.h"
+#include "support/spreadsheet_child_read.h"
 #include "support/stored_zip.h"
 
 using namespace korvelin;
@@ -335,22 +343,27 @@ void read_whole_sheet(benchmark::State& st, const char* name, QByteArray bytes, 
     bytes = QByteArray();
     // What writing the file left in the heap would otherwise be reused unseen by the read.
     malloc_trim(0);
-    qint64 peak_kib = 0;
+    qint64 peak_kib = 0, charged_memory = 0, charged_work = 0;
     for (auto _ : st) {
         QFile clear(QStringLiteral("/proc/self/clear_refs"));
         if (clear.open(QIODevice::WriteOnly)) clear.write("5");
         clear.close();
         const qint64 before = status_kib("VmRSS");
+        ReadBudget budget;
         SpreadsheetBook book;
         QString error;
-        if (!read_spreadsheet_file(path, book, error)) return st.SkipWithError(error.toUtf8().constData());
+        if (!read_spreadsheet_file(path, book, error, budget)) return st.SkipWithError(error.toUtf8().constData());
         if (book.sheets.empty() || book.sheets[0].used_rect().row_count() != records + 1)
             return st.SkipWithError("rows missing");
         peak_kib = std::max(peak_kib, status_kib("VmHWM") - before);
+        charged_memory = budget.memory_charged();
+        charged_work = budget.work_charged();
     }
     st.counters["rows"] = records + 1;  // with the heading
     st.counters["file_MB"] = file_mb;
     st.counters["peak_MB"] = double(peak_kib) / 1024;
+    st.counters["charged_MB"] = double(charged_memory) / (1024 * 1024);
+    st.counters["charged_ms"] = double(charged_work) / (kWorkUnitsPerSecond / 1000);
 }
 
 void BM_ReadWholeSheet_Xlsx(benchmark::State& st) {
@@ -371,6 +384,38 @@ void BM_ReadWholeSheet_Xls(benchmark::State& st) {
 }
 BENCHMARK(BM_ReadWholeSheet_Xls)->Unit(benchmark::kMillisecond);
 
+// One crafted file, read in a child process: what the read cost and what it was charged.
+void read_crafted(benchmark::State& st, const testing::CraftedSpreadsheet& crafted) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QString::fromLatin1(crafted.name));
+    QByteArray bytes = crafted.build();
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            return st.SkipWithError("file not written");
+    }
+    const double file_kb = double(bytes.size()) / 1024;
+    bytes = QByteArray();
+    malloc_trim(0);
+    testing::ChildSpreadsheetRead read;
+    for (auto _ : st) read = testing::read_spreadsheet_in_child(path);
+    if (!read.run.exited) return st.SkipWithError(read.run.ending().toUtf8().constData());
+    if (read.error != crafted.reason) return st.SkipWithError(("unexpected outcome: " + read.error).toUtf8().constData());
+    st.counters["file_KB"] = file_kb;
+    st.counters["read"] = read.ok ? 1 : 0;
+    st.counters["peak_MB"] = double(read.peak_growth_kib) / 1024;
+    st.counters["cpu_ms"] = double(read.cpu_ms);
+    st.counters["charged_MB"] = double(read.memory_charged) / (1024 * 1024);
+    st.counters["charged_ms"] = double(read.work_charged) / (kWorkUnitsPerSecond / 1000);
+}
+
 }  // namespace
 
-int main(int argc, char** argv) { return bench::run_benchmarks(argc, argv); }
+int main(int argc, char** argv) {
+    return bench::run_benchmarks(argc, argv, [] {
+        for (const testing::CraftedSpreadsheet& crafted : testing::crafted_spreadsheets())
+            benchmark::RegisterBenchmark(("BM_Crafted/" + std::string(crafted.name)).c_str(), read_crafted, crafted)
+                ->Iterations(1)
+                ->Unit(benchmark::kMillisecond);
+    });
+}
