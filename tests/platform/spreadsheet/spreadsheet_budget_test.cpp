@@ -127,6 +127,8 @@ TEST(SpreadsheetFileBudget, EachKindOfWorkIsChargedToItsAccount) {
          sheets_naming_one_part(3, padding_sheet), ReadAccount::unpacked_bytes, 3 * padding_sheet.size(), 1 << 30},
         {"a part three sheets name is parsed three times", "reread.xlsx",
          sheets_naming_one_part(3, padding_sheet), ReadAccount::parsed_bytes, 3 * padding_sheet.size(), 1 << 30},
+        {"the unpacker's window and state, and the parser's", "reread.xlsx", sheets_naming_one_part(3, padding_sheet),
+         ReadAccount::library_memory, 5 * 32 * 1024, 1 << 30},
         {"1 000 tables", "tables.ods", ods_package(tables), ReadAccount::sheets, 1000, 1000},
         {"sheet names of 1 000 characters", "names.xlsx",
          xlsx_package_of(long_names, worksheet_relationship("rId1", "worksheets/sheet1.xml"),
@@ -308,7 +310,8 @@ TEST(SpreadsheetFileBudget, LargePartsAreUnpackedAsTheyAreRead) {
 // A binary workbook's bytes are held once, and let go once its workbook stream is out of them:
 // while its cells are stored, the file is no longer there beside them.
 TEST(SpreadsheetFileBudget, AnXlsFileIsHeldOnce) {
-    // 16 MB of records the reader passes over, and 300 000 number cells stored (about 35 MB).
+    // 16 MB of records the reader passes over, and 300 000 number cells stored (about 33 MB, twice
+    // the file).
     const QByteArray ignored = xls::record(0x00EF, QByteArray(8000, '\x5A'));
     const std::vector<std::pair<int, quint32>> values(250, {0, (7 << 2) | 2});
     QByteArray cells;
@@ -322,9 +325,9 @@ TEST(SpreadsheetFileBudget, AnXlsFileIsHeldOnce) {
     EXPECT_TRUE(read.ok) << read.error.toStdString();
     EXPECT_EQ(read.first_cell.toStdString(), "7");
     EXPECT_EQ(read.cells, 300000);
-    // The stream and the cells, or the file and the stream, but never all three at once.
+    // The stream and the cells, three times the file, but never the file beside them: four times.
     if (resident_memory_is_the_programs()) {
-        EXPECT_LT(read.peak_growth_kib, (2 * file.size() + file.size() / 2) / 1024 + 35 * 1024);
+        EXPECT_LT(read.peak_growth_kib, file.size() * 7 / 2 / 1024);
     }
 }
 
