@@ -30,6 +30,7 @@
 #include "platform/spreadsheet/read_budget.h"
 #include "platform/spreadsheet/spreadsheet_book.h"
 #include "platform/spreadsheet/spreadsheet_file.h"
+#include "support/child_process.h"
 #include "support/crafted_spreadsheets.h"
 #include "support/spreadsheet_child_read.h"
 #include "support/stored_zip.h"
@@ -322,15 +323,6 @@ QByteArray compound_file(const QByteArray& stream) {
     return out + fat;
 }
 
-qint64 status_kib(const char* field) {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) return -1;
-    const QByteArray key = QByteArray(field) + ':';
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(key)) return line.mid(key.size()).trimmed().split(' ').value(0).toLongLong();
-    return -1;
-}
-
 void read_whole_sheet(benchmark::State& st, const char* name, QByteArray bytes, int records) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QString::fromUtf8(name));
@@ -345,17 +337,15 @@ void read_whole_sheet(benchmark::State& st, const char* name, QByteArray bytes, 
     malloc_trim(0);
     qint64 peak_kib = 0, charged_memory = 0, charged_work = 0;
     for (auto _ : st) {
-        QFile clear(QStringLiteral("/proc/self/clear_refs"));
-        if (clear.open(QIODevice::WriteOnly)) clear.write("5");
-        clear.close();
-        const qint64 before = status_kib("VmRSS");
+        testing::reset_peak_resident_memory();
+        const qint64 before = testing::resident_memory_kib("VmRSS");
         ReadBudget budget;
         SpreadsheetBook book;
         QString error;
         if (!read_spreadsheet_file(path, book, error, budget)) return st.SkipWithError(error.toUtf8().constData());
         if (book.sheets.empty() || book.sheets[0].used_rect().row_count() != records + 1)
             return st.SkipWithError("rows missing");
-        peak_kib = std::max(peak_kib, status_kib("VmHWM") - before);
+        peak_kib = std::max(peak_kib, testing::resident_memory_kib("VmHWM") - before);
         charged_memory = budget.memory_charged();
         charged_work = budget.work_charged();
     }

@@ -38,17 +38,6 @@ QByteArray prefixed_attributes() {
     return tag + "/>";
 }
 
-QByteArray number_cell(int value, int across = 1) {
-    QByteArray cell = "<table:table-cell office:value-type=\"float\" office:value=\"" + QByteArray::number(value) + "\"";
-    if (across > 1) cell += " table:number-columns-repeated=\"" + QByteArray::number(across) + "\"";
-    return cell + "/>";
-}
-
-QByteArray row_of(const QByteArray& cells, int down = 1) {
-    QByteArray row = "<table:table-row";
-    if (down > 1) row += " table:number-rows-repeated=\"" + QByteArray::number(down) + "\"";
-    return row + ">" + cells + "</table:table-row>";
-}
 
 // `cells` number cells, written as MULRK records of as many as a record holds, one per row.
 QByteArray mul_rk_cells(qint64 cells) {
@@ -150,7 +139,7 @@ std::vector<CraftedSpreadsheet> crafted_spreadsheets() {
          [] { return xlsx_of_sheet(worksheet_xml("<sheetData>" + times("<row>" + times("<c><v>1</v></c>", 10000) + "</row>", 500) + "</sheetData>")); },
          kTooLarge},
         {"an .ods row of 16 384 values repeated 244 times", "cells.ods",
-         [] { return ods_package(ods_table("土壤", row_of(number_cell(1, 16384), 244))); }, kTooLarge},
+         [] { return ods_package(ods_table("土壤", ods_row(ods_number_cell(1, 16384), 244))); }, kTooLarge},
         {"20 million empty shared strings", "strings.xlsx",
          [] { return xlsx_package_with_parts(worksheet_xml(kFirstCellShared), shared_strings_xml(times("<si/>", 20000000)), true); },
          kTooLarge},
@@ -160,13 +149,13 @@ std::vector<CraftedSpreadsheet> crafted_spreadsheets() {
         {"140 000 .ods cells each holding 1 000 characters in an attribute", "attribute-texts.ods",
          [] {
              return deflated_ods_package_with_content(ods_content_xml(ods_table(
-                 "土壤", times(row_of(times("<table:table-cell office:value-type=\"string\" office:string-value=\"" +
+                 "土壤", times(ods_row(times("<table:table-cell office:value-type=\"string\" office:string-value=\"" +
                                             QByteArray(1000, 'x') + "\"/>", 14)), 10000))));
          },
          kTooLarge},
         {"15 million spaces in each of a hundred number cells", "spaces.ods",
          [] {
-             return ods_package(ods_table("土壤", row_of(times("<table:table-cell office:value-type=\"float\" office:value=\"1\">"
+             return ods_package(ods_table("土壤", ods_row(times("<table:table-cell office:value-type=\"float\" office:value=\"1\">"
                                                              "<text:p><text:s text:c=\"15000000\"/></text:p></table:table-cell>", 100))));
          },
          kTooLarge},
@@ -231,7 +220,7 @@ std::vector<CraftedSpreadsheet> crafted_spreadsheets() {
         {"2 million nested elements in an .ods cell", "nested.ods",
          [] {
              return deflated_ods_package_with_content(ods_content_xml(ods_table(
-                 "土壤", row_of("<table:table-cell office:value-type=\"string\"><text:p>" +
+                 "土壤", ods_row("<table:table-cell office:value-type=\"string\"><text:p>" +
                                nested("<text:span>", "</text:span>", 2000000) + "</text:p></table:table-cell>"))));
          },
          QStringLiteral("表格内容已损坏（元素嵌套超过128层）")},
@@ -255,7 +244,7 @@ std::vector<CraftedSpreadsheet> crafted_spreadsheets() {
         {"an entity expanded 200 000 times in an .ods", "entity.ods",
          [] {
              return deflated_ods_package_with_content(ods_content_xml(
-                 ods_table("土壤", row_of("<table:table-cell office:value-type=\"string\"><text:p>" + entity_references() +
+                 ods_table("土壤", ods_row("<table:table-cell office:value-type=\"string\"><text:p>" + entity_references() +
                                          "</text:p></table:table-cell>")),
                  entity_bomb("office:document-content")));
          },

@@ -8,6 +8,18 @@ QByteArray ods_table(const QByteArray& name, const QByteArray& rows) {
     return "<table:table table:name=\"" + name + "\">" + rows + "</table:table>";
 }
 
+QByteArray ods_row(const QByteArray& cells, int down) {
+    QByteArray row = "<table:table-row";
+    if (down > 1) row += " table:number-rows-repeated=\"" + QByteArray::number(down) + "\"";
+    return row + ">" + cells + "</table:table-row>";
+}
+
+QByteArray ods_number_cell(int value, int across) {
+    QByteArray cell = "<table:table-cell office:value-type=\"float\" office:value=\"" + QByteArray::number(value) + "\"";
+    if (across > 1) cell += " table:number-columns-repeated=\"" + QByteArray::number(across) + "\"";
+    return cell + "/>";
+}
+
 namespace {
 
 std::vector<ZipPart> ods_parts(const QByteArray& content_xml, const QByteArray& manifest_entries) {

@@ -14,6 +14,10 @@ namespace korvelin::testing {
 
 // A table:table element holding the given rows.
 QByteArray ods_table(const QByteArray& name, const QByteArray& rows);
+// A table:table-row holding `cells`, repeated `down` times.
+QByteArray ods_row(const QByteArray& cells, int down = 1);
+// A float table:table-cell of `value`, repeated `across` times.
+QByteArray ods_number_cell(int value, int across = 1);
 // An .ods package whose content holds the given tables; manifest_entries go into its manifest
 // after the root entry.
 QByteArray ods_package(const QByteArray& tables, const QByteArray& manifest_entries = {});

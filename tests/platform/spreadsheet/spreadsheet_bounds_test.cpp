@@ -51,17 +51,6 @@ QByteArray repeated(const QByteArray& piece, int times) {
     return out;
 }
 
-QByteArray number_cell(int value, int across = 1) {
-    QByteArray cell = "<table:table-cell office:value-type=\"float\" office:value=\"" + QByteArray::number(value) + "\"";
-    if (across > 1) cell += " table:number-columns-repeated=\"" + QByteArray::number(across) + "\"";
-    return cell + "/>";
-}
-
-QByteArray row_of(const QByteArray& cells, int down = 1) {
-    QByteArray row = "<table:table-row";
-    if (down > 1) row += " table:number-rows-repeated=\"" + QByteArray::number(down) + "\"";
-    return row + ">" + cells + "</table:table-row>";
-}
 
 QByteArray spaces_cell(int count) {
     return "<table:table-cell office:value-type=\"string\"><text:p>a<text:s text:c=\"" +
@@ -75,16 +64,16 @@ TEST(SpreadsheetFileBounds, FilesClaimingTooManyCellsAreRefusedBeforeTheMemoryIs
     };
     const Case cases[] = {
         {"one value repeated across a whole sheet (1.6 billion cells)",
-         ods_package(ods_table("土壤", row_of(number_cell(1, 16384), 100000)))},
+         ods_package(ods_table("土壤", ods_row(ods_number_cell(1, 16384), 100000)))},
         {"a row of 100 values repeated 99 999 times",
-         ods_package(ods_table("土壤", row_of(number_cell(1, 100), 99999)))},
+         ods_package(ods_table("土壤", ods_row(ods_number_cell(1, 100), 99999)))},
         {"each of two tables within the limit, the file beyond it",
-         ods_package(ods_table("一", row_of(number_cell(1, 30), 90000)) +
-                     ods_table("二", row_of(number_cell(2, 30), 90000)))},
+         ods_package(ods_table("一", ods_row(ods_number_cell(1, 30), 90000)) +
+                     ods_table("二", ods_row(ods_number_cell(2, 30), 90000)))},
         {"three hundred rows, each one value repeated across",
-         ods_package(ods_table("土壤", repeated(row_of(number_cell(2, 16000)), 300)))},
+         ods_package(ods_table("土壤", repeated(ods_row(ods_number_cell(2, 16000)), 300)))},
         {"runs of fifty million spaces in a few cells",
-         ods_package(ods_table("土壤", row_of(repeated(spaces_cell(50000000), 8))))},
+         ods_package(ods_table("土壤", ods_row(repeated(spaces_cell(50000000), 8))))},
     };
     QTemporaryDir dir;
     for (const Case& c : cases) {
@@ -107,8 +96,8 @@ TEST(SpreadsheetFileBounds, EmptyRepeatsAndFarDimensionsCostNothing) {
     // column, the table padded with empty rows to the last row.
     const QByteArray padding = "<table:table-cell table:number-columns-repeated=\"16000\"/>";
     const QByteArray office_style = ods_package(ods_table(
-        "土壤", row_of(number_cell(7) + number_cell(8) + padding) + row_of(number_cell(9, 3) + padding, 3) +
-                   row_of("<table:table-cell table:number-columns-repeated=\"16384\"/>", 1048000)));
+        "土壤", ods_row(ods_number_cell(7) + ods_number_cell(8) + padding) + ods_row(ods_number_cell(9, 3) + padding, 3) +
+                   ods_row("<table:table-cell table:number-columns-repeated=\"16384\"/>", 1048000)));
     // A dimension that spans the whole sheet and cells far apart.
     const QByteArray far_apart = xlsx_package(
         "<dimension ref=\"A1:XFD1048576\"/><sheetData>"
@@ -149,14 +138,14 @@ TEST(SpreadsheetFileBounds, PositionsBeyondTheLastRowOrColumnAreRefused) {
     };
     const Case cases[] = {
         {"a value after four billion empty rows", "rows.ods",
-         ods_package(ods_table("土壤", far_rows + far_rows + far_rows + row_of(number_cell(1))))},
+         ods_package(ods_table("土壤", far_rows + far_rows + far_rows + ods_row(ods_number_cell(1))))},
         {"a value after four billion empty columns", "columns.ods",
-         ods_package(ods_table("土壤", row_of("<table:table-cell table:number-columns-repeated=\"2000000000\"/>"
+         ods_package(ods_table("土壤", ods_row("<table:table-cell table:number-columns-repeated=\"2000000000\"/>"
                                             "<table:table-cell table:number-columns-repeated=\"2000000000\"/>"
                                             "<table:table-cell table:number-columns-repeated=\"2000000000\"/>" +
-                                            number_cell(1))))},
+                                            ods_number_cell(1))))},
         {"a value beyond the last row", "beyond.ods",
-         ods_package(ods_table("土壤", row_of("<table:table-cell/>", 1048576) + row_of(number_cell(1))))},
+         ods_package(ods_table("土壤", ods_row("<table:table-cell/>", 1048576) + ods_row(ods_number_cell(1))))},
         {"a row number past the last row", "row.xlsx",
          xlsx_package("<sheetData><row r=\"99999999999\"><c><v>1</v></c></row></sheetData>")},
         {"a cell reference with too many digits", "digits.xlsx",
