@@ -165,6 +165,14 @@ QString cell_value_text(const QVariant& value) {
     }
 }
 
+QString shown_sheet_name(const QString& name) {
+    constexpr qsizetype kShown = 31;
+    if (name.size() <= kShown) return name;
+    qsizetype cut = kShown - 1;
+    if (name.at(cut - 1).isHighSurrogate()) --cut;
+    return name.left(cut) + u'…';
+}
+
 int column_index(const QString& letters) {
     if (letters.isEmpty() || letters.size() > 3) return -1;
     int n = 0;

@@ -91,6 +91,10 @@ QDateTime serial_to_date_time(double serial, bool date1904 = false);
 // where the serial names no real day (a negative serial, the 1900 system's 29 February 1900).
 QVariant date_cell_value(double serial, bool date1904);
 
+// A sheet's name as a reason shows it: a file may name a sheet with a megabyte, and the operator
+// reads no more than the office programs let a name have, the rest cut off with "…".
+QString shown_sheet_name(const QString& name);
+
 // "A" -> 0, "Z" -> 25, "AA" -> 26; -1 for anything that is not 1 to 3 letters within XFD.
 int column_index(const QString& letters);
 // 0 -> "A", 26 -> "AA".

@@ -317,7 +317,7 @@ private:
                 return true;
             }
         }
-        return fail(error, QStringLiteral("无法为工作表“%1”的副本取名").arg(sheet_->sheet.name));
+        return fail(error, QStringLiteral("无法为工作表“%1”的副本取名").arg(shown_sheet_name(sheet_->sheet.name)));
     }
 
     AppPtr app_;

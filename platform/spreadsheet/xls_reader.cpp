@@ -297,15 +297,6 @@ private:
     int pending_row_ = -1, pending_column_ = 0;
 };
 
-// A sheet's name as a reason shows it: no longer than a sheet name may be in the office programs.
-QString shown_sheet_name(const QString& name) {
-    constexpr qsizetype kShown = 31;
-    if (name.size() <= kShown) return name;
-    qsizetype cut = kShown - 1;
-    if (name.at(cut - 1).isHighSurrogate()) --cut;
-    return name.left(cut) + u'…';
-}
-
 bool SheetReader::read(QString& error) {
     const QString sheet_damaged = QStringLiteral("工作表“%1”已损坏，无法读取").arg(shown_sheet_name(entry_.name));
     BiffRecordReader records(stream_, entry_.offset, entry_.end, book_.budget);
