@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "app/account_changes.h"
 #include "app/login_window.h"
 #include "app/password_digest.h"
 #include "common/program_state.h"
@@ -164,11 +165,18 @@ void UserAdminWindow::change_permission_button_clicked() {
         tell(QStringLiteral("输入权限文字不符合要求"));
         return;
     }
-    const bool done = account_database_.execute(
-        QStringLiteral("update 用户登录模块 set 权限=? where 用户名=?"),
-        {permission, state().accounts.selected_user});
-    tell(done ? QStringLiteral("权限修改成功，权限改为") + *typed
-              : QStringLiteral("权限修改失败"));
+    switch (change_permission(account_database_.connection(), state().accounts.selected_user,
+                              permission)) {
+        case AccountChange::done:
+            tell(QStringLiteral("权限修改成功，权限改为") + *typed);
+            break;
+        case AccountChange::last_administrator:
+            tell(kLastAdministratorMessage);
+            break;
+        case AccountChange::failed:
+            tell(QStringLiteral("权限修改失败"));
+            break;
+    }
     refresh_user_list();
 }
 
@@ -177,15 +185,18 @@ void UserAdminWindow::delete_user_button_clicked() {
     if (message_box(QStringLiteral("是否删除该用户？此操作无法恢复!!!"), QStringLiteral("警告"),
                     MessageButtons::yes_no) != answer_yes)
         return;
-    const bool done = account_database_.execute(
-        QStringLiteral("delete * from 用户登录模块 where 用户名=?"),
-        {state().accounts.selected_user});
-    if (!done) {
-        tell(QStringLiteral("删除用户失败"));
-        return;
+    switch (delete_account(account_database_.connection(), state().accounts.selected_user)) {
+        case AccountChange::done:
+            refresh_user_list();
+            tell(QStringLiteral("删除用户成功"));
+            break;
+        case AccountChange::last_administrator:
+            tell(kLastAdministratorMessage);
+            break;
+        case AccountChange::failed:
+            tell(QStringLiteral("删除用户失败"));
+            break;
     }
-    refresh_user_list();
-    tell(QStringLiteral("删除用户成功"));
 }
 
 void UserAdminWindow::register_button_clicked() { register_user(); }
