@@ -36,6 +36,18 @@ void tell(const QString& text, MessageIcon icon = MessageIcon::none) {
     message_box(text, kTitle, MessageButtons::ok, icon);
 }
 
+QString change_message(AccountChange change, const QString& done, const QString& failed) {
+    switch (change) {
+        case AccountChange::done:
+            return done;
+        case AccountChange::last_administrator:
+            return kLastAdministratorMessage;
+        case AccountChange::failed:
+            break;
+    }
+    return failed;
+}
+
 QString to_qstring(const std::string& utf8) {
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
@@ -165,18 +177,10 @@ void UserAdminWindow::change_permission_button_clicked() {
         tell(QStringLiteral("输入权限文字不符合要求"));
         return;
     }
-    switch (change_permission(account_database_.connection(), state().accounts.selected_user,
-                              permission)) {
-        case AccountChange::done:
-            tell(QStringLiteral("权限修改成功，权限改为") + *typed);
-            break;
-        case AccountChange::last_administrator:
-            tell(kLastAdministratorMessage);
-            break;
-        case AccountChange::failed:
-            tell(QStringLiteral("权限修改失败"));
-            break;
-    }
+    const AccountChange change =
+        change_permission(account_database_.connection(), state().accounts.selected_user, permission);
+    tell(change_message(change, QStringLiteral("权限修改成功，权限改为") + *typed,
+                        QStringLiteral("权限修改失败")));
     refresh_user_list();
 }
 
@@ -185,18 +189,10 @@ void UserAdminWindow::delete_user_button_clicked() {
     if (message_box(QStringLiteral("是否删除该用户？此操作无法恢复!!!"), QStringLiteral("警告"),
                     MessageButtons::yes_no) != answer_yes)
         return;
-    switch (delete_account(account_database_.connection(), state().accounts.selected_user)) {
-        case AccountChange::done:
-            refresh_user_list();
-            tell(QStringLiteral("删除用户成功"));
-            break;
-        case AccountChange::last_administrator:
-            tell(kLastAdministratorMessage);
-            break;
-        case AccountChange::failed:
-            tell(QStringLiteral("删除用户失败"));
-            break;
-    }
+    const AccountChange change =
+        delete_account(account_database_.connection(), state().accounts.selected_user);
+    if (change == AccountChange::done) refresh_user_list();
+    tell(change_message(change, QStringLiteral("删除用户成功"), QStringLiteral("删除用户失败")));
 }
 
 void UserAdminWindow::register_button_clicked() { register_user(); }
