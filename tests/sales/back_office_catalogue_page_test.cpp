@@ -10,12 +10,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include "back_office_fixture.h"
 #include "sales/back_office_catalogue_page.h"
-#include "support/pdf_reader.h"
+#include "support/printed_text.h"
 #include "support/typing.h"
 #include "support/xlsx_contents.h"
 
@@ -258,11 +257,7 @@ TEST_F(CataloguePageTest, ListPrintShowsALongProductNameAndLargeFiguresWhole) {
     const QString name = QStringLiteral("复合肥(15-15-15)硫酸钾型含腐植酸大颗粒缓释长效型五十公斤装");
     add_product(name.toUtf8().constData(), "三元肥品种", "15", "15", "15", "1234567.5", "40", "98765432", "真");
     show_catalogue();
-    QTemporaryDir dir;
-    const QString pdf = dir.filePath(QStringLiteral("list.pdf"));
-    dialogs.answer_preview(pdf);
-    QTest::mouseClick(window->control<QPushButton>(QStringLiteral("按钮_打印1")), Qt::LeftButton);
-    const QString text = pdf_text_unspaced(pdf);
+    const QString text = text_printed_by(window->control<QPushButton>(QStringLiteral("按钮_打印1")), dialogs);
     const GridWidget& grid = catalogue_grid();
     const int row = row_of(name);
     ASSERT_GT(row, 0);

@@ -17,7 +17,7 @@
 #include "back_office_fixture.h"
 #include "platform/system/program_folder.h"
 #include "sales/back_office_records_page.h"
-#include "support/pdf_reader.h"
+#include "support/printed_text.h"
 #include "support/typing.h"
 #include "support/xlsx_contents.h"
 
@@ -358,11 +358,7 @@ TEST_F(RecordsPageTest, ListPrintShowsLongProductNamesAndLargeAmountsWhole) {
     add_record(sale);
     add_record({"2021-12-05 09:00:00", QStringLiteral("复合肥(15-15-15)")});
     open_back_office();
-    QTemporaryDir dir;
-    const QString pdf = dir.filePath(QStringLiteral("list.pdf"));
-    dialogs.answer_preview(pdf);
-    QTest::mouseClick(window->control<QPushButton>(QStringLiteral("按钮_打印")), Qt::LeftButton);
-    const QString text = pdf_text_unspaced(pdf);
+    const QString text = text_printed_by(window->control<QPushButton>(QStringLiteral("按钮_打印")), dialogs);
     const GridWidget& grid = records_grid();
     for (int row = 1; row < grid.row_count(); ++row) {
         for (int column = 1; column <= 15; ++column) {
