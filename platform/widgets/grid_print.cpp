@@ -185,6 +185,16 @@ private:
     };
     // Fitted texts of one look in one size of cell: a list repeats its product names.
     using FittedTexts = std::map<std::tuple<const CellStyle*, double, double>, QHash<QString, FittedText>>;
+    // What laying out the rows knows of the texts of one look in one shown column.
+    struct ColumnLook {
+        OneLineAtFloor check;
+        std::unordered_map<std::string, bool> measured;  // one line at the floor?
+    };
+    struct ColumnLooks {
+        std::unordered_map<const CellStyle*, ColumnLook> looks;
+        const CellStyle* last_style = nullptr;  // a column's rows mostly share one look
+        ColumnLook* last = nullptr;
+    };
 
     double row_height(int row) const { return std::max(1, grid_.row_height(row)); }
 
@@ -250,8 +260,8 @@ private:
         auto& heights = wrapped_heights_[std::make_tuple(&grid_.cell_style(row, column), width, own)];
         auto it = heights.find(text);
         if (it == heights.end()) {
-            const PrintedCellText fit = fit_printed_cell_text(QString::fromStdString(text), grid_.cell_font(row, column),
-                                                              room_in(QSizeF(width, own)), floor_points_);
+            const PrintedCellText fit = fit_printed_cell_text(
+                QString::fromStdString(text), grid_.cell_font(row, column), room_in(QSizeF(width, own)), floor_points_);
             it = heights.emplace(text, fit.lines.size() > 1 ? fit.height + 2 * kCellVerticalPadding : own).first;
         }
         return it->second;
@@ -264,9 +274,10 @@ private:
         const CellStyle* style = &grid_.cell_style(row, columns_[i]);
         if (style != looks.last_style) {
             auto it = looks.looks.find(style);
-            if (it == looks.looks.end())
-                it = looks.looks.emplace(style, ColumnLook{OneLineAtFloor(grid_.cell_font(row, columns_[i]), floor_points_), {}})
-                         .first;
+            if (it == looks.looks.end()) {
+                const OneLineAtFloor check(grid_.cell_font(row, columns_[i]), floor_points_);
+                it = looks.looks.emplace(style, ColumnLook{check, {}}).first;
+            }
             looks.last_style = style;
             looks.last = &it->second;
         }
@@ -274,7 +285,8 @@ private:
         const double width = column_width_[i] - 2 * kCellPadding;
         if (look.check.surely_fits(text, width)) return true;
         auto it = look.measured.find(text);
-        if (it == look.measured.end()) it = look.measured.emplace(text, look.check.fits(QString::fromStdString(text), width)).first;
+        if (it == look.measured.end())
+            it = look.measured.emplace(text, look.check.fits(QString::fromStdString(text), width)).first;
         return it->second;
     }
 
@@ -350,19 +362,10 @@ private:
     int device_dpi_ = 0;
     std::unordered_map<const CellStyle*, CellLook> looks_;
     FittedTexts fitted_;
-    // What laying out the rows knows of the texts of one look in one shown column.
-    struct ColumnLook {
-        OneLineAtFloor check;
-        std::unordered_map<std::string, bool> measured;  // one line at the floor?
-    };
-    struct ColumnLooks {
-        std::unordered_map<const CellStyle*, ColumnLook> looks;
-        const CellStyle* last_style = nullptr;  // a column's rows mostly share one look
-        ColumnLook* last = nullptr;
-    };
     std::vector<ColumnLooks> column_looks_;  // one for each shown column
     // The row heights wrapped texts need, for a look, a cell width and a row height.
-    std::map<std::tuple<const CellStyle*, double, double>, std::unordered_map<std::string, double>> wrapped_heights_;
+    std::map<std::tuple<const CellStyle*, double, double>, std::unordered_map<std::string, double>>
+        wrapped_heights_;
 };
 
 std::vector<int> split_rows_into_pages(const std::vector<double>& heights, double page_height) {

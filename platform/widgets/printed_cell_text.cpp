@@ -39,8 +39,8 @@ QString with_number_breaks(const QString& text) {
     QString marked;
     marked.reserve(text.size() + 4);
     for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == QLatin1Char('.') && i > 0 && text[i - 1].isDigit() && i + 1 < text.size() && text[i + 1].isDigit())
-            marked += kBreakHere;
+        const bool between_digits = i > 0 && text[i - 1].isDigit() && i + 1 < text.size() && text[i + 1].isDigit();
+        if (text[i] == QLatin1Char('.') && between_digits) marked += kBreakHere;
         marked += text[i];
     }
     return marked;

@@ -54,7 +54,8 @@ TEST(PrintedCellText, EveryTextPrintsWholeWithinTheWidthAndNotBelowTheFloor) {
         SCOPED_TRACE(c.what);
         const PrintedCellText fit = fit_printed_cell_text(c.text, font, c.room, floor);
         EXPECT_EQ(joined(fit.lines), c.text) << "the whole text, in order";
-        for (const QString& line : fit.lines) EXPECT_LE(width_of(line, font, fit.point_size), c.room.width()) << line.toStdString();
+        for (const QString& line : fit.lines)
+            EXPECT_LE(width_of(line, font, fit.point_size), c.room.width()) << line.toStdString();
         EXPECT_GE(fit.point_size, floor);
         EXPECT_LE(fit.point_size, 9);
         switch (c.shape) {
@@ -98,7 +99,8 @@ TEST(PrintedCellText, AmountWrapsAtItsDecimalPoint) {
     const QString amount = QStringLiteral("128000000.00000000");
     const QFont font = cell_font(9);
     const double integer_part = width_of(QStringLiteral("128000000"), font, 6);
-    const QSizeF rooms[] = {{integer_part + 1, 40}, {integer_part + 1, 20}, {integer_part + 10, 20}, {integer_part + 10, 30}};
+    const QSizeF rooms[] = {
+        {integer_part + 1, 40}, {integer_part + 1, 20}, {integer_part + 10, 20}, {integer_part + 10, 30}};
     for (const QSizeF& room : rooms) {
         SCOPED_TRACE(::testing::Message() << room.width() << " x " << room.height());
         const PrintedCellText fit = fit_printed_cell_text(amount, font, room, 6);
@@ -150,7 +152,8 @@ TEST(PrintedCellText, QuickOneLineTestPassesOnlyTextsThatFitAtTheFloor) {
         // Never wrong when it passes a text: that text is one line at the floor.
         if (passes) {
             EXPECT_LE(width_of(QString::fromStdString(text), font, 6), c.width);
-            EXPECT_EQ(fit_printed_cell_text(QString::fromStdString(text), font, QSizeF(c.width, 28), 6).lines.size(), 1);
+            const PrintedCellText fit = fit_printed_cell_text(QString::fromStdString(text), font, QSizeF(c.width, 28), 6);
+            EXPECT_EQ(fit.lines.size(), 1);
         }
     }
 }
