@@ -82,9 +82,9 @@ TEST_F(GridPrintFixture, TextWiderThanItsCellPrintsWholeInsideItsCell) {
         QString text;
     } cells[] = {
         {1, QStringLiteral("复合肥(15-15-15)硫酸钾型含腐植酸")},  // too wide even when shrunk: wraps
-        {3, QStringLiteral("128000000.00")},                       // a little too wide: shrinks
-        {5, QStringLiteral("306.00000000123456789")},
-        {7, QStringLiteral("复合肥(15-15-15)")},
+        {3, QStringLiteral("12800000000.00")},                     // too wide: shrinks
+        {5, QStringLiteral("306.00000000123456789")},              // a long number: wraps
+        {7, QStringLiteral("复合肥(15-15-15)")},                   // right-aligned
     };
     for (const auto& c : cells) grid.set_text(row, c.column, c.text);
     const std::vector<PdfWord> words = pdf_words(print_to_pdf());
