@@ -17,6 +17,7 @@
 #include "back_office_fixture.h"
 #include "platform/system/program_folder.h"
 #include "sales/back_office_records_page.h"
+#include "support/printed_text.h"
 #include "support/typing.h"
 #include "support/xlsx_contents.h"
 
@@ -450,6 +451,32 @@ TEST_F(RecordsPageTest, ListPrintShowsTheGridWithTitleAndPutsTheGridBack) {
     EXPECT_TRUE(grid.print_settings().page_numbers);
     EXPECT_EQ(grid.row_count(), rows);
     EXPECT_EQ(grid.fixed_columns(), 1);
+}
+
+// On screen a cell too narrow for its text ends in "…"; the printed list is read on its own, so
+// a product name or an amount cut there ("复合肥(15-15-···", "128.00···") would name another
+// product or another sum. Every text prints whole.
+TEST_F(RecordsPageTest, ListPrintShowsLongProductNamesAndLargeAmountsWhole) {
+    const QString name = QStringLiteral("复合肥(15-15-15)硫酸钾型含腐植酸");
+    MovementRow sale{"2021-12-05 08:00:00", name};
+    sale.bags = QStringLiteral("1280");
+    sale.weight = QStringLiteral("64000");
+    sale.due = QStringLiteral("128000000.00");
+    sale.paid = QStringLiteral("127999999.50");
+    sale.stock = QStringLiteral("40.00");
+    add_record(sale);
+    add_record({"2021-12-05 09:00:00", QStringLiteral("复合肥(15-15-15)")});
+    open_back_office();
+    const QString text = text_printed_by(window->control<QPushButton>(QStringLiteral("按钮_打印")), dialogs);
+    const GridWidget& grid = records_grid();
+    for (int row = 1; row < grid.row_count(); ++row) {
+        for (int column = 1; column <= 15; ++column) {
+            const QString cell = grid.text(row, column).remove(QLatin1Char(' '));
+            SCOPED_TRACE(cell.toStdString());
+            EXPECT_TRUE(text.contains(cell)) << text.toStdString();
+        }
+    }
+    EXPECT_FALSE(text.contains(QStringLiteral("…")));
 }
 
 }  // namespace
