@@ -26,10 +26,14 @@
 
 namespace korvelin::testing {
 
-inline QByteArray file_digest(const QString& path) {
+inline QByteArray file_bytes(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return {};
-    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+    return f.readAll();
+}
+
+inline QByteArray file_digest(const QString& path) {
+    return QCryptographicHash::hash(file_bytes(path), QCryptographicHash::Sha256);
 }
 
 class DatabaseBackupTest : public ::testing::Test {
@@ -62,6 +66,16 @@ protected:
         DatabaseConnection conn;
         ASSERT_TRUE(conn.connect(folder.sales_database(), kDatabasePassword));
         ASSERT_TRUE(conn.execute(QStringLiteral("insert into nhzl (xingming) values (?)"), {name}));
+    }
+    // Damages the structure of a database file while every page stays readable: the table nhzl is
+    // pointed at the first page of xsjl, so the engine's check finds that page claimed twice.
+    void make_two_tables_share_a_page(const QString& file) {
+        DatabaseConnection conn;
+        ASSERT_TRUE(conn.connect(file, kDatabasePassword));
+        ASSERT_TRUE(conn.execute(QStringLiteral("pragma writable_schema=on")));
+        ASSERT_TRUE(conn.execute(QStringLiteral(
+            "update sqlite_master set rootpage=(select rootpage from sqlite_master where name='xsjl') "
+            "where name='nhzl'")));
     }
     void write_file(const QString& path, const QByteArray& bytes) {
         QFile f(path);
