@@ -67,16 +67,6 @@ protected:
         ASSERT_TRUE(conn.connect(folder.sales_database(), kDatabasePassword));
         ASSERT_TRUE(conn.execute(QStringLiteral("insert into nhzl (xingming) values (?)"), {name}));
     }
-    // Damages the structure of a database file while every page stays readable: the table nhzl is
-    // pointed at the first page of xsjl, so the engine's check finds that page claimed twice.
-    void make_two_tables_share_a_page(const QString& file) {
-        DatabaseConnection conn;
-        ASSERT_TRUE(conn.connect(file, kDatabasePassword));
-        ASSERT_TRUE(conn.execute(QStringLiteral("pragma writable_schema=on")));
-        ASSERT_TRUE(conn.execute(QStringLiteral(
-            "update sqlite_master set rootpage=(select rootpage from sqlite_master where name='xsjl') "
-            "where name='nhzl'")));
-    }
     void write_file(const QString& path, const QByteArray& bytes) {
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));

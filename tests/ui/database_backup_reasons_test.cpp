@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "database_backup_fixture.h"
-#include "support/damaged_at_check.h"
+#include "support/damaged_database.h"
 #include "support/full_disk.h"
 #include "support/read_only_folder.h"
 
@@ -123,7 +123,7 @@ TEST_F(RestoreWindowTest, DamagedBackupIsNamedDamagedInChinese) {
          }},
         {"two tables claim the same page",
          [&] {
-             make_two_tables_share_a_page(backup);
+             EXPECT_TRUE(make_two_tables_share_a_page(backup));
              return Guard();
          }},
         {"first page garbled as the check begins",

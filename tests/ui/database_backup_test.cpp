@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "database_backup_fixture.h"
+#include "support/damaged_database.h"
 
 namespace korvelin::testing {
 namespace {
@@ -191,7 +192,7 @@ TEST_F(RestoreWindowTest, DamagedDatabaseInUseIsReplacedAndItsBytesKept) {
         std::function<void()> damage;
     } cases[] = {
         {"no longer a database", [&] { write_file(live, QByteArray(4096, 'x')); }},
-        {"two tables claim the same page", [&] { make_two_tables_share_a_page(live); }},
+        {"two tables claim the same page", [&] { EXPECT_TRUE(make_two_tables_share_a_page(live)); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.situation);

@@ -1,8 +1,11 @@
-#include "support/damaged_at_check.h"
+#include "support/damaged_database.h"
 
 #include <sqlcipher/sqlite3.h>
 
 #include <QByteArray>
+
+#include "data/database_files.h"
+#include "platform/database/database_connection.h"
 
 namespace korvelin::testing {
 
@@ -25,6 +28,14 @@ bool damage_file(sqlite3_file* file, DamagedAtCheck::Damage damage) {
 }
 
 }  // namespace
+
+bool make_two_tables_share_a_page(const QString& database_file) {
+    DatabaseConnection conn;
+    return conn.connect(database_file, kDatabasePassword) &&
+           conn.execute(QStringLiteral("pragma writable_schema=on")) &&
+           conn.execute(QStringLiteral("update sqlite_master set rootpage=(select rootpage from sqlite_master "
+                                       "where name='xsjl') where name='nhzl'"));
+}
 
 int DamagedAtCheck::file_control(sqlite3_file* real, int op, void* argument) {
     // The engine tells the file of every pragma run on it while the statement is prepared, before
