@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "app/account_changes.h"
 #include "app/login_window.h"
 #include "app/password_digest.h"
 #include "common/program_state.h"
@@ -33,6 +34,18 @@ constexpr int kUserNameRole = Qt::UserRole + 1;
 
 void tell(const QString& text, MessageIcon icon = MessageIcon::none) {
     message_box(text, kTitle, MessageButtons::ok, icon);
+}
+
+QString change_message(AccountChange change, const QString& done, const QString& failed) {
+    switch (change) {
+        case AccountChange::done:
+            return done;
+        case AccountChange::last_administrator:
+            return kLastAdministratorMessage;
+        case AccountChange::failed:
+            break;
+    }
+    return failed;
 }
 
 QString to_qstring(const std::string& utf8) {
@@ -164,11 +177,10 @@ void UserAdminWindow::change_permission_button_clicked() {
         tell(QStringLiteral("输入权限文字不符合要求"));
         return;
     }
-    const bool done = account_database_.execute(
-        QStringLiteral("update 用户登录模块 set 权限=? where 用户名=?"),
-        {permission, state().accounts.selected_user});
-    tell(done ? QStringLiteral("权限修改成功，权限改为") + *typed
-              : QStringLiteral("权限修改失败"));
+    const AccountChange change =
+        change_permission(account_database_.connection(), state().accounts.selected_user, permission);
+    tell(change_message(change, QStringLiteral("权限修改成功，权限改为") + *typed,
+                        QStringLiteral("权限修改失败")));
     refresh_user_list();
 }
 
@@ -177,15 +189,10 @@ void UserAdminWindow::delete_user_button_clicked() {
     if (message_box(QStringLiteral("是否删除该用户？此操作无法恢复!!!"), QStringLiteral("警告"),
                     MessageButtons::yes_no) != answer_yes)
         return;
-    const bool done = account_database_.execute(
-        QStringLiteral("delete * from 用户登录模块 where 用户名=?"),
-        {state().accounts.selected_user});
-    if (!done) {
-        tell(QStringLiteral("删除用户失败"));
-        return;
-    }
-    refresh_user_list();
-    tell(QStringLiteral("删除用户成功"));
+    const AccountChange change =
+        delete_account(account_database_.connection(), state().accounts.selected_user);
+    if (change == AccountChange::done) refresh_user_list();
+    tell(change_message(change, QStringLiteral("删除用户成功"), QStringLiteral("删除用户失败")));
 }
 
 void UserAdminWindow::register_button_clicked() { register_user(); }

@@ -6,6 +6,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSet>
 #include <QSignalBlocker>
 #include <QTimer>
 
@@ -76,13 +77,29 @@ RecordsQuery build_records_query(const QDateTime& start, const QDateTime& end, c
         query.values << product;
     }
     if (!operator_name.isEmpty()) {
-        query.statement += QStringLiteral(" and guanliyuan=?");
-        query.values << operator_name;
+        query.statement += QStringLiteral(" and guanliyuan in (?,?)");
+        query.values << operator_name << QStringLiteral(" ") + operator_name;
     }
     if (view_mode == QStringLiteral("出库")) query.statement += QStringLiteral(" and ruku = 0");
     else if (view_mode == QStringLiteral("入库")) query.statement += QStringLiteral(" and ruku <> 0");
     query.statement += QStringLiteral(" order by id");
     return query;
+}
+
+QString movement_operator(const QString& stored) {
+    return stored.startsWith(QLatin1Char(' ')) ? stored.mid(1) : stored;
+}
+
+QStringList operator_choices(const QStringList& stored) {
+    QStringList names;
+    QSet<QString> listed;
+    for (const QString& text : stored) {
+        const QString name = movement_operator(text);
+        if (listed.contains(name)) continue;
+        listed.insert(name);
+        names << name;
+    }
+    return names;
 }
 
 QDateTime default_records_start(const QDate& today) {
@@ -147,20 +164,25 @@ void BackOfficeRecordsPage::filter_changed() {
 
 void BackOfficeRecordsPage::fill_records_filters() {
     RecordSet& records = window_.record_set();
-    auto refill = [&records](QComboBox* box, const QString& all, const QString& statement, const QString& prompt) {
-        const QSignalBlocker block(box);
-        box->clear();
-        QStringList items{all};
+    // The texts the query returns, last first.
+    auto stored_texts = [&records](const QString& statement) {
+        QStringList texts;
         state().shell.last_sql = statement;
         if (records.open(statement))
-            for (records.move_last(); !records.at_start(); records.move_previous()) items << records.field(0);
-        box->addItems(items);
+            for (records.move_last(); !records.at_start(); records.move_previous()) texts << records.field(0);
+        return texts;
+    };
+    auto refill = [](QComboBox* box, const QString& all, const QStringList& choices, const QString& prompt) {
+        const QSignalBlocker block(box);
+        box->clear();
+        box->addItems(QStringList{all} + choices);
         box->setCurrentIndex(0);
         box->setEditText(prompt);
     };
-    refill(product_box_, kAllProducts, QStringLiteral("select DISTINCT feiliaomingcheng from xsjl "),
+    refill(product_box_, kAllProducts, stored_texts(QStringLiteral("select DISTINCT feiliaomingcheng from xsjl ")),
            QStringLiteral("选择肥料名称"));
-    refill(operator_box_, kAllOperators, QStringLiteral("select DISTINCT guanliyuan from xsjl "),
+    refill(operator_box_, kAllOperators,
+           operator_choices(stored_texts(QStringLiteral("select DISTINCT guanliyuan from xsjl "))),
            QStringLiteral("选择操作员"));
     chosen_product_ = 0;
     chosen_operator_ = 0;

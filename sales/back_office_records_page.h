@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include "platform/database/sql_values.h"
 
@@ -30,9 +31,18 @@ struct RecordsQuery {
 };
 
 // The records statement for a range, a product and operator (empty: all) and a view mode
-// ("出入库", "入库", "出库").
+// ("出入库", "入库", "出库"). An operator's rows are those stored with the name or with the
+// name after one blank (see movement_operator()).
 RecordsQuery build_records_query(const QDateTime& start, const QDateTime& end, const QString& product,
                                  const QString& operator_name, const QString& view_mode);
+
+// The operator of a movement row as its stored text gives it: sale rows store the operator with
+// one leading blank, stock-in rows without, and both are the same operator.
+QString movement_operator(const QString& stored);
+
+// The operator filter's entries for the stored operator texts, in their order: each operator
+// once, by its name (movement_operator()), where it first comes.
+QStringList operator_choices(const QStringList& stored);
 
 // The default range on a given day: the day before at 00:00:00 (the first of a month: that day)
 // to the day at 23:59:59.

@@ -94,7 +94,7 @@ ProductEntryWindow::ProductEntryWindow() : Window(QStringLiteral("product_entry_
         if (chosen_category_ >= 0 && text != category->itemText(chosen_category_)) chosen_category_ = -1;
     });
     auto* product = control<QComboBox>(QStringLiteral("组合框_品种1"));
-    connect(product, &QComboBox::activated, this, [this](int index) { chosen_product_ = index; });
+    connect(product, &QComboBox::activated, this, [this](int index) { restock_product_chosen(index); });
     connect(product, &QComboBox::editTextChanged, this, [this, product](const QString& text) {
         if (chosen_product_ >= 0 && text != product->itemText(chosen_product_)) chosen_product_ = -1;
     });
@@ -176,6 +176,17 @@ void ProductEntryWindow::product_category_chosen(int index) {
     }
 }
 
+void ProductEntryWindow::restock_product_chosen(int index) {
+    chosen_product_ = index;
+    const QString product = control<QComboBox>(QStringLiteral("组合框_品种1"))->itemText(index);
+    // The product's row is the first of its name in id order, as the restock finds it. A product
+    // gone meanwhile leaves the box as it was: the restock refuses it anyway.
+    state().shell.last_sql = QStringLiteral("select zhengbzh from 肥料 where 名称=? order by id");
+    if (!记录集1.open(state().shell.last_sql, RecordSet::kStatement, {product}) || 记录集1.at_end()) return;
+    control<QCheckBox>(QStringLiteral("选择框1"))->setChecked(记录集1.field(QStringLiteral("zhengbzh")) == kWhole);
+    记录集1.close();
+}
+
 bool ProductEntryWindow::write_all_or_nothing(const std::function<bool()>& write) {
     if (!数据库连接1.begin_transaction()) {
         message_box(QStringLiteral("添加失败，没有写入任何内容。\n") + 数据库连接1.last_error());
@@ -236,6 +247,7 @@ void ProductEntryWindow::restock_clicked() {
     // The price typed on the new-fertilizer page goes with the stock-in row, when it is a number.
     const QString typed_price = control<QLineEdit>(QStringLiteral("编辑框单价"))->text();
     const QString list_price = complete_number(typed_price) ? number_text(*complete_number(typed_price)) : QString();
+    const bool whole = control<QCheckBox>(QStringLiteral("选择框1"))->isChecked();
     QString stock_after;
     const bool written = write_all_or_nothing([&] {
         // Read again inside the transaction: the stock the delivery adds to is the one stored now.
@@ -249,8 +261,10 @@ void ProductEntryWindow::restock_clicked() {
         const QString package = row.field(QStringLiteral("bzh"));
         stock_after = number_text(text_to_number(row.field(QStringLiteral("kucun")).toStdString()) + *bags);
         row.close();
-        state().shell.last_sql = QStringLiteral("update 肥料 set kucun=? where id=?");
-        if (!数据库连接1.execute(state().shell.last_sql, {stock_after, id}) || rows_changed(数据库连接1) != 1)
+        // The box says how the product is sold from this delivery on.
+        state().shell.last_sql = QStringLiteral("update 肥料 set kucun=?, zhengbzh=? where id=?");
+        if (!数据库连接1.execute(state().shell.last_sql, {stock_after, whole ? kWhole : kNotWhole, id}) ||
+            rows_changed(数据库连接1) != 1)
             return false;
         return insert_stock_in_row({product, package, list_price, number_text(*bags), stock_after,
                                     state().session.current_operator});

@@ -1,7 +1,8 @@
 #pragma once
 // Adding stock and products to the catalogue: a delivery of a product already listed (its stock
-// grows, a stock-in row is recorded), a new fertilizer with its contents and initial stock (a
-// catalogue row and a stock-in row), or another product (a catalogue row only). Opened from the
+// grows, it is sold in whole packages or not as the box shown with it says, a stock-in row is
+// recorded), a new fertilizer with its contents and initial stock (a catalogue row and a
+// stock-in row), or another product (a catalogue row only). Opened from the
 // back office's catalogue page, owned by it; each successful entry refreshes the back office's
 // catalogue and closes this window.
 //
@@ -41,6 +42,8 @@ private:
     void fill_category_choices();
     void fill_product_choices();
     void product_category_chosen(int index);
+    // A product chosen for a delivery: its whole-package flag is shown in 选择框1.
+    void restock_product_chosen(int index);
     void restock_clicked();
     void add_fertilizer_clicked();
     void add_other_product_clicked();

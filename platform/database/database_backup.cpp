@@ -268,7 +268,11 @@ bool restore_database(const QString& backup, const QString& live, const QString&
                       const QString& keep_as, QString& error, bool* busy) {
     if (busy) *busy = false;
     DatabaseConnection from, to;
-    if (!open_existing(from, backup, password, QStringLiteral("备份文件"), error, nullptr)) return false;
+    const QString backup_what = QStringLiteral("备份文件");
+    if (!open_existing(from, backup, password, backup_what, error, nullptr)) return false;
+    // A damaged backup would be found only by the check after the copy, with the database in use
+    // already written over: it is checked before anything is written.
+    if (!quick_check(from.handle(), backup_what, error)) return false;
     const QString what = QStringLiteral("数据库文件");
     if (!open_existing(to, live, password, what, error, busy)) return false;
     if (!take_alone(to.handle(), error, busy)) return false;

@@ -35,7 +35,8 @@ bool check_database_file(const QString& file, const QString& password,
                          bool* busy = nullptr);
 
 // Replaces the contents of `live` by those of `backup` in one write of the engine, after a
-// verified copy of the current contents has been kept as `keep_as`.
+// verified copy of the current contents has been kept as `keep_as`. A backup that fails the
+// engine's quick check is refused before anything is written or kept ("备份文件已损坏").
 //
 // Before anything is written, `live` is taken for this restore alone and held until it is done,
 // so nothing written by others between the kept copy and the restore can be lost. A file in

@@ -7,6 +7,7 @@
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintPreviewDialog>
@@ -56,6 +57,9 @@ public:
     int message(const MessageRequest& request) override {
         QMessageBox box(qt_icon(request.icon), request.title, request.text, QMessageBox::NoButton,
                         dialog_parent());
+        // A message may name what the operator typed (a product, a farmer, a password): shown as
+        // typed, never taken for markup.
+        box.setTextFormat(Qt::PlainText);
         make_room_for_title(box, request.title);
         switch (request.buttons) {
             case MessageButtons::ok:
@@ -89,6 +93,7 @@ public:
         dialog.setWindowTitle(request.title);
         dialog.setLabelText(request.prompt);
         dialog.setTextValue(request.initial_text);
+        for (QLabel* label : dialog.findChildren<QLabel*>()) label->setTextFormat(Qt::PlainText);  // as above
         // Wide enough for the whole title and the whole prompt on one line.
         const int prompt_width = QFontMetrics(dialog.font()).horizontalAdvance(request.prompt) +
                                  kDialogSideMargins;

@@ -3,6 +3,8 @@
 #include <QComboBox>
 #include <QFile>
 #include <QHash>
+#include <QLabel>
+#include <QTextDocument>
 #include <QUiLoader>
 #include <QWidget>
 
@@ -53,6 +55,17 @@ public:
     }
 };
 
+// A label guesses from its text whether it is markup: a shop name saved as "<b>批发</b>", or a
+// farmer's or product's name holding "<", would show bold without its tags, or not at all, while
+// the receipt prints it as typed. The forms' labels take the shop's, the operators' and the
+// farmers' texts, so every one of them shows its text as it stands; a label designed with markup
+// in its text (or with its format set in the form) keeps it.
+void show_texts_as_typed(QWidget& root) {
+    for (QLabel* label : root.findChildren<QLabel*>())
+        if (label->textFormat() == Qt::AutoText && !Qt::mightBeRichText(label->text()))
+            label->setTextFormat(Qt::PlainText);
+}
+
 }  // namespace
 
 void register_widget_class(const QString& class_name, WidgetFactory factory) {
@@ -88,6 +101,7 @@ QWidget* load_form(const QString& name, QWidget* parent) {
     }
     for (QComboBox* combo : root->findChildren<QComboBox*>())
         if (combo->isEditable()) choose_from_list_only(combo);
+    show_texts_as_typed(*root);
     return root;
 }
 

@@ -32,7 +32,8 @@ QString form_path(const QString& name);
 // The form's root widget with its controls, owned by parent (may be nullptr). nullptr when the
 // form is missing or cannot be read; the reason is logged with qWarning and kept in
 // last_form_error(). Its editable combo boxes take a choice from their list only
-// (platform/combo_box_choice.h).
+// (platform/combo_box_choice.h), and its labels show the texts put into them as they stand, never
+// as markup (except a label designed with markup).
 QWidget* load_form(const QString& name, QWidget* parent = nullptr);
 QString last_form_error();
 

@@ -2,12 +2,16 @@
 // Printing a GridWidget on paper (A4 unless the printer says otherwise), through the print
 // preview. The page shows, on every page: the print title, the grid's fixed title rows (its
 // header), as many data rows as fit, and the page number. Columns of width 0 stay hidden, merged
-// cells print merged, every row keeps its height and every cell its font, colour and
-// alignment; a grid wider than the page is shrunk to the page's width. Cells of fixed title
-// columns print shaded like the header (set_fixed_columns(0) prints the first column plainly).
+// cells print merged, every cell keeps its font, colour and alignment; a grid wider than the page
+// is shrunk to the page's width. Cells of fixed title columns print shaded like the header
+// (set_fixed_columns(0) prints the first column plainly).
+// A text never prints cut as the grid shows it on screen: one too wide for its cell (or a title
+// too wide for the page) prints smaller, down to a size still readable on paper, and beyond that
+// on more lines (platform/printed_cell_text.h); a row keeps its height unless its lines need more.
 // Printing only reads the grid: the preview may paint it any number of times. Laying the pages out
-// reads only the rows' heights; a long list (more than kPagesPreviewedAtOnce pages) is previewed
-// page by page, each page drawn when the operator scrolls to it.
+// reads the rows' heights and the lengths of the cells' texts (measuring only a text its length
+// leaves in doubt); a long list (more than kPagesPreviewedAtOnce pages) is previewed page by page,
+// each page drawn when the operator scrolls to it.
 //
 // Usage:
 //   GridPrintSettings& print = grid->print_settings();

@@ -14,6 +14,7 @@
 
 #include "back_office_fixture.h"
 #include "sales/back_office_catalogue_page.h"
+#include "support/printed_text.h"
 #include "support/typing.h"
 #include "support/xlsx_contents.h"
 
@@ -248,6 +249,25 @@ TEST_F(CataloguePageTest, ExportWritesColumnsUpToTheStock) {
     EXPECT_EQ(book.text("b1"), "产品名称");
     EXPECT_EQ(book.text("i5"), "14.5");
     EXPECT_EQ(book.cell("b2")->format, "@");
+}
+
+// On screen a cell too narrow for its text ends in "…"; the printed list is read on its own, so
+// every product name and figure prints whole.
+TEST_F(CataloguePageTest, ListPrintShowsALongProductNameAndLargeFiguresWhole) {
+    const QString name = QStringLiteral("复合肥(15-15-15)硫酸钾型含腐植酸大颗粒缓释长效型五十公斤装");
+    add_product(name.toUtf8().constData(), "三元肥品种", "15", "15", "15", "1234567.5", "40", "98765432", "真");
+    show_catalogue();
+    const QString text = text_printed_by(window->control<QPushButton>(QStringLiteral("按钮_打印1")), dialogs);
+    const GridWidget& grid = catalogue_grid();
+    const int row = row_of(name);
+    ASSERT_GT(row, 0);
+    for (int column = 1; column < grid.column_count(); ++column) {
+        if (grid.column_width(column) == 0) continue;
+        const QString cell = grid.text(row, column);
+        SCOPED_TRACE(cell.toStdString());
+        EXPECT_TRUE(text.contains(cell)) << text.toStdString();
+    }
+    EXPECT_FALSE(text.contains(QStringLiteral("…")));
 }
 
 // The 产品类别 list takes a typed category as a new one, through the update of every cell; the

@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <QTest>
 
 #include <deque>
 
@@ -98,6 +101,20 @@ protected:
         QStringList texts;
         for (int r = 1; r < grid.row_count() - 1; ++r) texts << grid.text(r, column);
         return texts;
+    }
+    // Chooses an item as the operator does: a click on the box's arrow opens its list, the arrow
+    // keys go to the item and Enter chooses it. (A click on the item would be ignored for the
+    // double-click time after the list opened, as Qt guards against a click that only opened it.)
+    static void pick_from_list(QComboBox* box, const QString& item) {
+        const int index = box->findText(item, Qt::MatchExactly);
+        ASSERT_GE(index, 0) << item.toStdString();
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 4, box->height() / 2));
+        QAbstractItemView* list = box->view();
+        ASSERT_TRUE(list->isVisible()) << "the list did not open";
+        for (int presses = 0; list->currentIndex().row() != index && presses <= box->count(); ++presses)
+            QTest::keyClick(list, list->currentIndex().row() < index ? Qt::Key_Down : Qt::Key_Up);
+        QTest::keyClick(list, Qt::Key_Return);
+        ASSERT_FALSE(list->isVisible()) << item.toStdString() << " was not chosen";
     }
     static QStringList row_texts(const GridWidget& grid, int row, int last_column) {
         QStringList texts;

@@ -17,6 +17,7 @@
 #include "back_office_fixture.h"
 #include "platform/system/program_folder.h"
 #include "sales/back_office_records_page.h"
+#include "support/printed_text.h"
 #include "support/typing.h"
 #include "support/xlsx_contents.h"
 
@@ -71,14 +72,15 @@ TEST_F(RecordsPageTest, ProductOperatorAndViewFilters) {
     EXPECT_EQ(combo(u"组合框_肥料名称")->count(), 3);  // 全部肥料 + two products, stored order reversed
     EXPECT_EQ(combo(u"组合框_肥料名称")->itemText(0), "全部肥料");
     EXPECT_EQ(combo(u"组合框_肥料名称")->itemText(1), "复合肥");
-    EXPECT_EQ(combo(u"组合框_操作员")->count(), 4);   // " 张三", " 李四", "张三"
+    // One entry per operator, whichever way its rows store it.
+    EXPECT_EQ(combo(u"组合框_操作员")->count(), 3);
 
     choose(u"组合框_肥料名称", "尿素");
     EXPECT_EQ(column_texts(records_grid(), 12), QStringList({"0.0000", "20.0000"}));
-    choose(u"组合框_操作员", " 张三");
-    EXPECT_EQ(column_texts(records_grid(), 14), QStringList{" 张三"});
-    choose(u"组合框_操作员", "张三");
-    EXPECT_EQ(column_texts(records_grid(), 14), QStringList{"张三"});
+    pick_from_list(combo(u"组合框_操作员"), "张三");
+    EXPECT_EQ(column_texts(records_grid(), 14), QStringList({" 张三", "张三"}));
+    pick_from_list(combo(u"组合框_操作员"), "李四");
+    EXPECT_EQ(column_texts(records_grid(), 14), QStringList());
     choose(u"组合框_操作员", "全部操作员");
     choose(u"组合框_肥料名称", "全部肥料");
     EXPECT_EQ(products_shown(), QStringList({"尿素", "复合肥", "尿素"}));
@@ -117,12 +119,120 @@ TEST_F(RecordsPageTest, EnterInAFilterBoxChoosesOnlyAnItemOfItsList) {
     retype_text(combo(u"组合框_肥料名称"), QStringLiteral("复合肥"));
     QTest::keyClick(combo(u"组合框_肥料名称"), Qt::Key_Return);
     EXPECT_EQ(products_shown(), QStringList{"复合肥"});
-    // So is an operator's, blank and all.
+    // So is an operator's.
     retype_text(combo(u"组合框_肥料名称"), QStringLiteral("全部肥料"));
     QTest::keyClick(combo(u"组合框_肥料名称"), Qt::Key_Return);
-    retype_text(combo(u"组合框_操作员"), QStringLiteral(" 张三"));
+    retype_text(combo(u"组合框_操作员"), QStringLiteral("张三"));
     QTest::keyClick(combo(u"组合框_操作员"), Qt::Key_Return);
     EXPECT_EQ(products_shown(), QStringList{"尿素"});
+}
+
+// Sale rows store their operator after a blank, stock-in rows without: the filter lists each
+// operator once, by name, and shows all of its rows, stored either way, as they are stored.
+TEST_F(RecordsPageTest, EachOperatorIsOneEntryThatShowsAllItsRows) {
+    MovementRow stock_in{"2021-12-05 09:00:00", "尿素", "0", "0", "0", "0", "0", "20", "58", "张三"};
+    add_record({"2021-12-05 08:00:00", "尿素", " 2", " 100", " 240", "230", " 2", "0", "38", " 张三"});
+    add_record({"2021-12-05 08:10:00", "复合肥", " 1", " 40", " 128", "128", " 1", "0", "11", " 李四"});
+    add_record(stock_in);
+    stock_in.when = QStringLiteral("2021-12-03 09:30:00");  // before the range at first
+    stock_in.product = QStringLiteral("复合肥");
+    stock_in.operator_name = QStringLiteral("李四");
+    add_record(stock_in);
+    add_record({"2021-12-05 09:40:00", "复合肥", " 1", " 40", " 128", "128", " 1", "0", "10", " 张三"});
+    open_back_office();
+    QStringList operators;
+    for (int i = 0; i < combo(u"组合框_操作员")->count(); ++i) operators << combo(u"组合框_操作员")->itemText(i);
+    EXPECT_EQ(operators, QStringList({"全部操作员", "李四", "张三"}));
+
+    // Product and operator as stored, in id order; then with the range from 3 December on.
+    const struct {
+        int view;
+        const char* operator_name;
+        QStringList rows, widened;
+    } cases[] = {
+        {navigator_all_records, "张三", {"尿素| 张三", "尿素|张三", "复合肥| 张三"},
+         {"尿素| 张三", "尿素|张三", "复合肥| 张三"}},
+        {navigator_all_records, "李四", {"复合肥| 李四"}, {"复合肥| 李四", "复合肥|李四"}},
+        {navigator_stock_in, "张三", {"尿素|张三"}, {"尿素|张三"}},
+        {navigator_stock_in, "李四", {}, {"复合肥|李四"}},
+        {navigator_stock_out, "张三", {"尿素| 张三", "复合肥| 张三"}, {"尿素| 张三", "复合肥| 张三"}},
+        {navigator_stock_out, "李四", {"复合肥| 李四"}, {"复合肥| 李四"}},
+    };
+    auto rows_shown = [this] {
+        QStringList rows;
+        const GridWidget& grid = records_grid();
+        for (int r = 1; r < grid.row_count() - 1; ++r) rows << grid.text(r, 2) + "|" + grid.text(r, 14);
+        return rows.join(", ").toStdString();
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "view " << c.view << ", " << c.operator_name);
+        window->choose_navigator_item(c.view);
+        pick_from_list(combo(u"组合框_操作员"), QString::fromUtf8(c.operator_name));
+        EXPECT_EQ(rows_shown(), c.rows.join(", ").toStdString());
+        auto* start = window->control<QDateTimeEdit>(QStringLiteral("日期框_开始日期"));
+        start->setFocus();
+        start->setCurrentSection(QDateTimeEdit::DaySection);
+        QTest::keyClick(start, Qt::Key_Down);  // from 4 to 3 December
+        EXPECT_EQ(rows_shown(), c.widened.join(", ").toStdString());
+        QTest::keyClick(start, Qt::Key_Up);
+    }
+}
+
+// With an operator chosen, the date range, a title click and the export work on that operator's
+// rows: the export writes exactly the rows shown.
+TEST_F(RecordsPageTest, OperatorFilterGoesWithDatesSortingAndExport) {
+    add_record({"2021-12-05 08:00:00", "尿素", " 2", " 100", " 240", "230", " 2", "0", "38", " 张三"});
+    add_record({"2021-12-05 08:10:00", "复合肥", " 1", " 40", " 128", "128", " 1", "0", "11", " 李四"});
+    add_record({"2021-12-05 09:00:00", "硫酸钾", "0", "0", "0", "0", "0", "20", "58", "张三"});
+    add_record({"2021-12-03 09:00:00", "磷肥", " 3", " 150", " 300", "300", " 3", "0", "7", " 张三"});
+    open_back_office();
+    pick_from_list(combo(u"组合框_操作员"), "张三");
+    EXPECT_EQ(products_shown(), QStringList({"尿素", "硫酸钾"}));
+
+    auto* start = window->control<QDateTimeEdit>(QStringLiteral("日期框_开始日期"));
+    start->setFocus();
+    start->setCurrentSection(QDateTimeEdit::DaySection);
+    QTest::keyClick(start, Qt::Key_Down);  // from 4 to 3 December
+    EXPECT_EQ(products_shown(), QStringList({"尿素", "硫酸钾", "磷肥"}));
+
+    GridWidget& grid = records_grid();
+    QHeaderView* header = grid.horizontalHeader();
+    const QPoint title(header->sectionViewportPosition(3) + header->sectionSize(3) / 2, header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, title);  // 销售袋数, descending
+    EXPECT_EQ(products_shown(), QStringList({"磷肥", "尿素", "硫酸钾"}));
+    EXPECT_EQ(grid.text(grid.row_count() - 1, 3), "5");  // the totals of these rows alone
+    EXPECT_EQ(grid.text(grid.row_count() - 1, 12), "20");
+
+    const QString path = QDir(folder.path()).filePath(QStringLiteral("张三.xlsx"));
+    dialogs.answer_file(path);
+    QTest::mouseClick(window->control<QPushButton>(QStringLiteral("按钮_导出")), Qt::LeftButton);
+    const XlsxContents book = read_xlsx(path);
+    ASSERT_TRUE(book.ok) << book.error.toStdString();
+    EXPECT_EQ(book.last_row, grid.row_count() - 1);
+    for (int r = 0; r < grid.row_count(); ++r) {
+        for (int c = 1; c < 15; ++c) {
+            SCOPED_TRACE(::testing::Message() << "row " << r << " column " << c);
+            EXPECT_EQ(book.text(QString(QChar('a' + c)) + QString::number(r + 1)), grid.text(r, c));
+        }
+    }
+}
+
+TEST(RecordsOperatorFilter, EachOperatorOnceByName) {
+    const struct {
+        QStringList stored;
+        QStringList choices;
+    } cases[] = {
+        {{}, {}},
+        {{" 张三", "张三"}, {"张三"}},
+        {{"张三", " 张三"}, {"张三"}},
+        {{" 李四", "张三", " 张三", "李四"}, {"李四", "张三"}},
+        {{"  王五", " 王五"}, {" 王五", "王五"}},  // one blank is the sale row's, the other the name's
+        {{"O'Neil", " O'Neil"}, {"O'Neil"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored.join('/').toStdString());
+        EXPECT_EQ(operator_choices(c.stored), c.choices);
+    }
 }
 
 TEST_F(RecordsPageTest, AFilledListShowsItsNewestRowsAtTheEnd) {
@@ -341,6 +451,32 @@ TEST_F(RecordsPageTest, ListPrintShowsTheGridWithTitleAndPutsTheGridBack) {
     EXPECT_TRUE(grid.print_settings().page_numbers);
     EXPECT_EQ(grid.row_count(), rows);
     EXPECT_EQ(grid.fixed_columns(), 1);
+}
+
+// On screen a cell too narrow for its text ends in "…"; the printed list is read on its own, so
+// a product name or an amount cut there ("复合肥(15-15-···", "128.00···") would name another
+// product or another sum. Every text prints whole.
+TEST_F(RecordsPageTest, ListPrintShowsLongProductNamesAndLargeAmountsWhole) {
+    const QString name = QStringLiteral("复合肥(15-15-15)硫酸钾型含腐植酸");
+    MovementRow sale{"2021-12-05 08:00:00", name};
+    sale.bags = QStringLiteral("1280");
+    sale.weight = QStringLiteral("64000");
+    sale.due = QStringLiteral("128000000.00");
+    sale.paid = QStringLiteral("127999999.50");
+    sale.stock = QStringLiteral("40.00");
+    add_record(sale);
+    add_record({"2021-12-05 09:00:00", QStringLiteral("复合肥(15-15-15)")});
+    open_back_office();
+    const QString text = text_printed_by(window->control<QPushButton>(QStringLiteral("按钮_打印")), dialogs);
+    const GridWidget& grid = records_grid();
+    for (int row = 1; row < grid.row_count(); ++row) {
+        for (int column = 1; column <= 15; ++column) {
+            const QString cell = grid.text(row, column).remove(QLatin1Char(' '));
+            SCOPED_TRACE(cell.toStdString());
+            EXPECT_TRUE(text.contains(cell)) << text.toStdString();
+        }
+    }
+    EXPECT_FALSE(text.contains(QStringLiteral("…")));
 }
 
 }  // namespace

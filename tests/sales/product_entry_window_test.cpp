@@ -85,6 +85,58 @@ TEST_F(ProductEntryTest, RestockAddsToTheStockAndRecordsTheDelivery) {
     EXPECT_TRUE(column_texts(catalogue_grid(), 8).contains("20.0000"));  // the catalogue was refilled
 }
 
+// The box 是否按整包装销售 shows how the chosen product is sold, and the delivery stores what
+// it says: ticked 真, unticked 假.
+TEST_F(ProductEntryTest, RestockShowsAndStoresTheWholePackageBox) {
+    const struct {
+        const char* product;
+        const char* chosen_before;  // another product chosen first: the box follows the choice
+        bool shown;
+        bool click;
+        const char* stored;
+    } cases[] = {
+        {"尿素", "复合肥", true, true, "假"},
+        {"复合肥", "尿素", false, true, "真"},
+        {"尿素", "复合肥", true, false, "真"},
+        {"复合肥", "尿素", false, false, "假"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.product << (c.click ? " clicked" : " left"));
+        [&] {
+            ASSERT_TRUE(db.execute(QStringLiteral("update 肥料 set zhengbzh=case 名称 when '尿素' then '真' else '假' end")));
+            WindowManager::instance().close_all_windows_now();
+            entry = open<ProductEntryWindow>();
+            dialogs.clear_records();
+            auto* whole = entry->control<QCheckBox>(QStringLiteral("选择框1"));
+            pick_from_list(combo(u"组合框_品种1"), QString::fromUtf8(c.chosen_before));
+            EXPECT_EQ(whole->isChecked(), !c.shown);
+            pick_from_list(combo(u"组合框_品种1"), QString::fromUtf8(c.product));
+            EXPECT_EQ(whole->isChecked(), c.shown);
+            if (c.click) QTest::mouseClick(whole, Qt::LeftButton);
+            EXPECT_EQ(whole->isChecked(), c.shown != c.click);
+            QTest::keyClicks(box(u"编辑框_数量1"), "5");
+            click(u"按钮_添加1");
+            EXPECT_EQ(dialogs.message_texts(), QStringList{"肥料添加成功！"});
+            EXPECT_EQ(value("select zhengbzh from 肥料 where 名称=?", {QString::fromUtf8(c.product)}), c.stored);
+            EXPECT_EQ(last_stock_in("feiliaomingcheng"), c.product);
+        }();
+    }
+}
+
+// The box goes with the stock: when the delivery cannot be recorded, neither is stored.
+TEST_F(ProductEntryTest, RestockStoresTheBoxWithTheStockOrNothing) {
+    RefusedWrites refuse(folder.sales_database(), QStringLiteral("xsjl"), RefusedWrites::kInsert);
+    ASSERT_TRUE(refuse.ok());
+    pick_from_list(combo(u"组合框_品种1"), QStringLiteral("复合肥"));
+    QTest::mouseClick(entry->control<QCheckBox>(QStringLiteral("选择框1")), Qt::LeftButton);
+    QTest::keyClicks(box(u"编辑框_数量1"), "5");
+    click(u"按钮_添加1");
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_TRUE(dialogs.last_text().startsWith("添加失败")) << dialogs.last_text().toStdString();
+    EXPECT_EQ(value("select zhengbzh || '|' || kucun from 肥料 where 名称='复合肥'"), "假|3");
+    EXPECT_TRUE(is_window_open<ProductEntryWindow>());
+}
+
 TEST_F(ProductEntryTest, RestockRefusals) {
     box(u"编辑框_数量1")->setText("8");
     click(u"按钮_添加1");  // nothing chosen

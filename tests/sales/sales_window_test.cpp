@@ -2,10 +2,12 @@
 // deleting lines, and the grid's layout.
 
 #include <QComboBox>
+#include <QLabel>
 
 #include "conventions/text_conventions.h"
 
 #include "sales_fixture.h"
+#include "support/shown_text.h"
 
 namespace korvelin::testing {
 namespace {
@@ -27,6 +29,14 @@ TEST_F(SalesWindowTest, OpensWithCategoriesProductsAndAnEmptySale) {
     sales->sales_category_chosen();
     EXPECT_NE(product(QStringLiteral("尿素")), nullptr);
     EXPECT_EQ(product(QStringLiteral("小包肥")), nullptr);
+}
+
+// The header shows the shop's name as saved, a name holding tags too (a label would take it for
+// markup and show it bold without them).
+TEST_F(SalesWindowTest, HeaderShowsAShopNameHoldingTagsAsSaved) {
+    state().settings.shop_name = QStringLiteral("<b>批发</b>");
+    open_sales();
+    EXPECT_EQ(shown_text(*sales->control<QLabel>(QStringLiteral("透明标签1"))), QStringLiteral("<b>批发</b>"));
 }
 
 TEST_F(SalesWindowTest, ColumnWidthsFillTheGrid) {

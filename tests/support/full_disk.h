@@ -6,25 +6,19 @@
 //   FullDisk full(backup_folder());              // ASSERT_TRUE(full.ok());
 //   ... a backup into that folder fails with "磁盘已满" ...
 //
-// It is the engine's file layer for this process (its default one, wrapped), so it reaches the
-// connections a window opens for itself. Files the program writes by other means are not
-// touched. One guard at a time.
+// It is the engine's file layer for this process (support/engine_file_layer.h), so it reaches
+// the connections a window opens for itself. One guard at a time.
 
-#include <QString>
+#include "support/engine_file_layer.h"
 
 namespace korvelin::testing {
 
-class FullDisk {
+class FullDisk : public EngineFileLayer {
 public:
-    explicit FullDisk(const QString& path_prefix);
-    ~FullDisk();
-    FullDisk(const FullDisk&) = delete;
-    FullDisk& operator=(const FullDisk&) = delete;
+    explicit FullDisk(const QString& path_prefix) : EngineFileLayer(path_prefix) {}
 
-    bool ok() const { return ok_; }
-
-private:
-    bool ok_ = false;
+protected:
+    int write(sqlite3_file* real, const void* buffer, int amount, long long offset) override;
 };
 
 }  // namespace korvelin::testing

@@ -26,10 +26,14 @@
 
 namespace korvelin::testing {
 
-inline QByteArray file_digest(const QString& path) {
+inline QByteArray file_bytes(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return {};
-    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+    return f.readAll();
+}
+
+inline QByteArray file_digest(const QString& path) {
+    return QCryptographicHash::hash(file_bytes(path), QCryptographicHash::Sha256);
 }
 
 class DatabaseBackupTest : public ::testing::Test {

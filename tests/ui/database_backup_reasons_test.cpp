@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "database_backup_fixture.h"
+#include "support/damaged_database.h"
 #include "support/full_disk.h"
 #include "support/read_only_folder.h"
 
@@ -19,6 +20,24 @@ namespace {
 using Guard = std::shared_ptr<void>;
 
 bool has_latin_letters(const QString& text) { return text.contains(QRegularExpression(QStringLiteral("[A-Za-z]"))); }
+
+// The file is damaged as the engine begins to check it; on leaving, the guard fails the case
+// unless the check met the damage (the case would test nothing else).
+Guard damaged_at_check(const QString& file, DamagedAtCheck::Damage damage) {
+    auto damaged = std::make_shared<DamagedAtCheck>(file, damage);
+    EXPECT_TRUE(damaged->ok());
+    return Guard(damaged.get(), [damaged](void*) { EXPECT_TRUE(damaged->happened()); });
+}
+
+void invert_bytes(const QString& path, qint64 offset, int count) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.seek(offset));
+    QByteArray bytes = file.read(count);
+    for (char& c : bytes) c = char(~c);
+    ASSERT_TRUE(file.seek(offset));
+    ASSERT_EQ(file.write(bytes), count);
+}
 
 TEST_F(DatabaseBackupTest, FailedBackupSaysWhyAndLeavesNoFile) {
     const QString database = folder.sales_database();
@@ -52,6 +71,9 @@ TEST_F(DatabaseBackupTest, FailedBackupSaysWhyAndLeavesNoFile) {
              return Guard(full);
          },
          "数据库备份失败：磁盘已满，数据库无法写入"},
+        {"the copy reads back damaged",
+         [&] { return damaged_at_check(today_backup() + QStringLiteral(".partial"), DamagedAtCheck::kCutShort); },
+         "数据库备份失败：写好的副本已损坏"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.situation);
@@ -70,32 +92,61 @@ TEST_F(DatabaseBackupTest, FailedBackupSaysWhyAndLeavesNoFile) {
     EXPECT_EQ(dialogs.last_text(), "数据库备份成功");
 }
 
-// A backup whose pages were damaged after it was made (a failing disk, a bad copy by hand) opens
-// with the password but fails the engine's check: the operator reads that it is damaged, never
-// the engine's report of the page.
+// A backup damaged after it was made (a failing disk, a bad copy by hand) opens with the password
+// but is refused, however the damage shows: the open itself meets a damaged page, the engine's
+// check finds pages it cannot read or a page two tables claim, or the file changes under the
+// check so that the check cannot even run. The operator reads that it is damaged, never the
+// engine's report, and the database in use is not touched.
 TEST_F(RestoreWindowTest, DamagedBackupIsNamedDamagedInChinese) {
     add_farmer(QStringLiteral("王五"));
     make_backup(QStringLiteral("2024-3-8.mdb"));
     const QString backup = backup_folder() + QStringLiteral("2024-3-8.mdb");
-    QFile file(backup);
-    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-    const qint64 middle = file.size() / 2;
-    ASSERT_TRUE(file.seek(middle));
-    QByteArray page = file.read(64);
-    for (char& c : page) c = char(~c);
-    ASSERT_TRUE(file.seek(middle));
-    ASSERT_EQ(file.write(page), 64);
-    file.close();
+    const QByteArray backup_bytes = file_bytes(backup);
+    ASSERT_FALSE(backup_bytes.isEmpty());
     add_farmer(QStringLiteral("赵六"));
-    const QByteArray before = file_digest(folder.sales_database());
-
-    restore(QStringLiteral("2024-3-8.mdb"), answer_ok);
-
-    EXPECT_EQ(dialogs.message_texts(),
-              (QStringList{"是否恢复到2024-3-8数据库？此操作无法回退！", "数据库恢复失败：备份文件已损坏",
-                           "数据库已准备完毕，请重新打开软件操作！"}));
-    EXPECT_EQ(file_digest(folder.sales_database()), before);
-    EXPECT_EQ(exit_codes, std::vector<int>{0});
+    const QString live = folder.sales_database();
+    const QByteArray live_bytes = file_bytes(live);
+    const QByteArray before = file_digest(live);
+    const struct {
+        const char* situation;
+        std::function<Guard()> arrange;
+    } cases[] = {
+        {"bytes in the middle of the file damaged, where the open reads",
+         [&] {
+             invert_bytes(backup, QFileInfo(backup).size() / 2, 64);
+             return Guard();
+         }},
+        {"bytes of the last page damaged",
+         [&] {
+             invert_bytes(backup, QFileInfo(backup).size() - 512, 64);
+             return Guard();
+         }},
+        {"two tables claim the same page",
+         [&] {
+             EXPECT_TRUE(make_two_tables_share_a_page(backup));
+             return Guard();
+         }},
+        {"first page garbled as the check begins",
+         [&] { return damaged_at_check(backup, DamagedAtCheck::kFirstPageGarbled); }},
+        {"cut short as the check begins", [&] { return damaged_at_check(backup, DamagedAtCheck::kCutShort); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.situation);
+        dialogs.clear_records();
+        exit_codes.clear();
+        write_file(backup, backup_bytes);
+        write_file(live, live_bytes);
+        {
+            const Guard guard = c.arrange();
+            restore(QStringLiteral("2024-3-8.mdb"), answer_ok);
+        }
+        EXPECT_EQ(dialogs.message_texts(),
+                  (QStringList{"是否恢复到2024-3-8数据库？此操作无法回退！", "数据库恢复失败：备份文件已损坏",
+                               "数据库已准备完毕，请重新打开软件操作！"}));
+        EXPECT_EQ(exit_codes, std::vector<int>{0});
+        EXPECT_EQ(file_digest(live), before);
+        EXPECT_FALSE(QFile::remove(pre_restore_copy_path(live)));  // nothing was kept
+    }
 }
 
 TEST_F(RestoreWindowTest, RestoreWithNoBackupSaysThereIsNone) {

@@ -3,7 +3,10 @@
 
 #include <QFileInfo>
 
+#include <functional>
+
 #include "database_backup_fixture.h"
+#include "support/damaged_database.h"
 
 namespace korvelin::testing {
 namespace {
@@ -176,16 +179,34 @@ TEST_P(RestoreBesideAHolderTest, DatabaseHeldByAnotherProgramIsLeftAsItWasAndThe
 INSTANTIATE_TEST_SUITE_P(Locks, RestoreBesideAHolderTest, ::testing::Values("begin exclusive", "begin immediate"),
                          [](const auto& info) { return std::string(info.index == 0 ? "Exclusive" : "Immediate"); });
 
+// The database in use may be damaged so that it no longer opens, or so that it opens but fails the
+// engine's check: either way it is the one to replace, not a reason to refuse the restore.
 TEST_F(RestoreWindowTest, DamagedDatabaseInUseIsReplacedAndItsBytesKept) {
     add_farmer(QStringLiteral("王五"));
     make_backup(QStringLiteral("2024-3-8.mdb"));
-    write_file(folder.sales_database(), QByteArray(4096, 'x'));
-    restore(QStringLiteral("2024-3-8.mdb"), answer_ok);
-    EXPECT_EQ(dialogs.message_texts().value(1), "数据库恢复成功");
-    EXPECT_EQ(farmer_names(folder.sales_database()), "王五");
-    QFile kept(pre_restore_copy_path(folder.sales_database()));
-    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
-    EXPECT_EQ(kept.readAll(), QByteArray(4096, 'x'));
+    const QString live = folder.sales_database();
+    const QByteArray live_bytes = file_bytes(live);
+    ASSERT_FALSE(live_bytes.isEmpty());
+    const struct {
+        const char* situation;
+        std::function<void()> damage;
+    } cases[] = {
+        {"no longer a database", [&] { write_file(live, QByteArray(4096, 'x')); }},
+        {"two tables claim the same page", [&] { EXPECT_TRUE(make_two_tables_share_a_page(live)); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.situation);
+        dialogs.clear_records();
+        write_file(live, live_bytes);
+        c.damage();
+        const QByteArray damaged_bytes = file_bytes(live);
+        restore(QStringLiteral("2024-3-8.mdb"), answer_ok);
+        EXPECT_EQ(dialogs.message_texts().value(1), "数据库恢复成功");
+        EXPECT_EQ(farmer_names(live), "王五");
+        const QString kept = pre_restore_copy_path(live);
+        EXPECT_EQ(file_bytes(kept), damaged_bytes);
+        QFile::remove(kept);
+    }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "platform/database/database_connection.h"
 #include "platform/system/ini_file.h"
 #include "platform/system/program_folder.h"
+#include "support/shown_text.h"
 
 namespace korvelin::testing {
 namespace {
@@ -207,6 +208,21 @@ TEST_F(MainWindowOpeningTest, MissingShopNameRowShowsEmptyBrackets) {
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(shop_label(*w), QStringLiteral("【】"));
     EXPECT_TRUE(dialogs.messages().empty());
+}
+
+// A label takes a text that looks like markup for markup: the shop's name saved as "<b>批发</b>"
+// would show bold without its tags, while the receipt prints it as saved.
+TEST_F(MainWindowOpeningTest, ShopNameHoldingTagsShowsAsSaved) {
+    const QString name = QStringLiteral("<b>批发</b>");
+    {
+        DatabaseConnection c;
+        ASSERT_TRUE(c.connect(folder.sales_database(), kDatabasePassword));
+        ASSERT_TRUE(c.execute(QStringLiteral("update 标记 set 内容=? where 名称=?"), {name, QStringLiteral("肥料店名称")}));
+    }
+    MainWindow* w = open<MainWindow>();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(state().settings.shop_name, name);
+    EXPECT_EQ(shown_text(*w->control<QLabel>(QStringLiteral("透明标签_销售店"))), QStringLiteral("【<b>批发</b>】"));
 }
 
 // How the sales database is spoiled before the main window opens.

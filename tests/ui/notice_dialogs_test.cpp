@@ -11,6 +11,7 @@
 #include "common/program_state.h"
 #include "platform/widgets/window_manager.h"
 #include "support/modal_helper.h"
+#include "support/shown_text.h"
 
 namespace korvelin::testing {
 namespace {
@@ -143,6 +144,29 @@ TEST_F(NoticeDialogsTest, ConfirmYesOnceThenEscGivesZeroTheSecondTime) {
         [](ConfirmDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); });
     EXPECT_EQ(ask_confirm(QStringLiteral("是否删除？")), 0);
     EXPECT_EQ(state().notice.confirm_choice, 0);
+}
+
+// A notice or a question may name a product or a farmer: a name holding tags shows as it was typed.
+TEST_F(NoticeDialogsTest, NoticeAndConfirmShowANameHoldingTagsAsTyped) {
+    const QString text = QStringLiteral("【<b>复合肥</b>】库存不足\r\n<i>张三</i>的订单是否继续？");
+    const QString shown_as = QStringLiteral("【<b>复合肥</b>】库存不足\n<i>张三</i>的订单是否继续？");
+    QString notice, question;
+    {
+        auto expectation = when_window_opens<NoticeDialog>([&](NoticeDialog& dialog) {
+            notice = shown_text(*dialog.control<QLabel>(QStringLiteral("透明标签1")));
+            QTest::mouseClick(dialog.control<QPushButton>(QStringLiteral("图形按钮1")), Qt::LeftButton);
+        });
+        show_notice(text, 255);
+    }
+    {
+        auto expectation = when_window_opens<ConfirmDialog>([&](ConfirmDialog& dialog) {
+            question = shown_text(*dialog.control<QLabel>(QStringLiteral("透明标签1")));
+            QTest::mouseClick(dialog.control<QLabel>(QStringLiteral("透明标签3")), Qt::LeftButton);
+        });
+        EXPECT_EQ(ask_confirm(text), confirm_no);
+    }
+    EXPECT_EQ(notice, shown_as);
+    EXPECT_EQ(question, shown_as);
 }
 
 TEST_F(NoticeDialogsTest, ConfirmShowsTheQuestionInItsColourWithAnEmptyCaption) {

@@ -23,6 +23,7 @@
 #include "platform/widgets/picture_button.h"
 #include "soil_test_window_fixture.h"
 #include "support/modal_helper.h"
+#include "support/shown_text.h"
 
 namespace korvelin::testing {
 namespace {
@@ -220,6 +221,16 @@ TEST_F(SoilTestWindowTest, ANameSearchFindsEveryFarmerAndTheChosenPlotDecidesThe
     EXPECT_EQ(state().customer.customer_id_card, kZhangId);
     EXPECT_EQ(label_text(*window, "透明标签_地块"), QStringLiteral("【张三】您有【1】块土地\n请选择要配肥的土地"));
     EXPECT_EQ(box("编辑框8碱解氮")->text(), QStringLiteral("80"));
+}
+
+// A farmer's name as stored, tags and all: a label would take it for markup and show it otherwise.
+TEST_F(SoilTestWindowTest, AFarmersNameHoldingTagsShowsAsStored) {
+    store_plot({kZhangId, QStringLiteral("<i>张三</i>"), QStringLiteral("东地"), QStringLiteral("80"),
+                QStringLiteral("15"), QStringLiteral("150")});
+    open_window();
+    search(kZhangId);
+    EXPECT_EQ(shown_text(*window->control<QLabel>(QStringLiteral("透明标签_地块"))),
+              QStringLiteral("【<i>张三</i>】您有【1】块土地\n请选择要配肥的土地"));
 }
 
 TEST_F(SoilTestWindowTest, ANameSearchTakesPercentAndUnderscoreLiterally) {

@@ -9,6 +9,11 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
 #include "app/user_admin_window.h"
 #include "login_accounts_fixture.h"
 
@@ -311,6 +316,134 @@ TEST_F(UserAdminWindowTest, DeleteDoesNothingForAnOperatorOrWithoutSelection) {
     press("按钮_删除");
     EXPECT_TRUE(dialogs.messages().empty());
     EXPECT_EQ(accounts().size(), 1u);
+}
+
+// The two roads that take an administrator away: deleting the account (after its Yes) and
+// changing its permission to 操作员.
+struct AdministratorRoad {
+    const char* name;
+    const char* button;
+    std::function<void(ScriptedResponder&)> script;
+    QString done_message;
+    QStringList messages(const QString& result) const {
+        return button == std::string("按钮_删除")
+                   ? QStringList{QStringLiteral("是否删除该用户？此操作无法恢复!!!"), result}
+                   : QStringList{result};
+    }
+};
+
+std::vector<AdministratorRoad> administrator_roads() {
+    return {
+        {"delete", "按钮_删除", [](ScriptedResponder& d) { d.answer(answer_yes); },
+         QStringLiteral("删除用户成功")},
+        {"demote", "按钮_修改密码1", [](ScriptedResponder& d) { d.answer_input(QStringLiteral(" 操作员")); },
+         QStringLiteral("权限修改成功，权限改为 操作员")},
+    };
+}
+
+class LastAdministratorTest : public UserAdminWindowTest {
+protected:
+    void SetUp() override {
+        UserAdminWindowTest::SetUp();
+        state().session.current_operator = QStringLiteral("甲");
+        state().session.current_permission = QStringLiteral("管理员");
+    }
+    void start_with(const std::vector<AccountRow>& rows) {
+        WindowManager::instance().close_all_windows_now();
+        DatabaseConnection conn;
+        ASSERT_TRUE(conn.connect(folder.sales_database(), kDatabasePassword));
+        ASSERT_TRUE(conn.execute(QStringLiteral("delete from 用户登录模块")));
+        for (const AccountRow& row : rows)
+            ASSERT_TRUE(conn.execute(QStringLiteral("insert into 用户登录模块(用户名,密码,权限)values(?,?,?)"),
+                                     {row.user_name, row.digest, row.permission}));
+        open_window();
+        dialogs.clear_records();
+    }
+    // Clicks the entry and takes the road through its button, as the operator does.
+    void take(const AdministratorRoad& road, const QString& entry) {
+        auto* list = window->control<QListWidget>(QStringLiteral("列表框1"));
+        const auto found = list->findItems(entry, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1) << entry.toStdString();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found[0]).center());
+        ASSERT_TRUE(found[0]->isSelected());
+        road.script(dialogs);
+        press(road.button);
+    }
+};
+
+// Neither road may leave the shop without an administrator who can log in: "admin" is never
+// offered by the login, so an administrator row of that name does not count.
+TEST_F(LastAdministratorTest, TheLastAdministratorIsNeitherDeletedNorDemoted) {
+    const std::vector<AccountRow> rows{{"甲", password_digest("a"), "管理员"},
+                                       {"乙", password_digest("b"), "操作员"},
+                                       {"admin", password_digest("c"), "管理员"}};
+    for (const AdministratorRoad& road : administrator_roads()) {
+        SCOPED_TRACE(road.name);
+        [&] {
+            start_with(rows);
+            take(road, QStringLiteral("甲---管理员"));
+            EXPECT_EQ(dialogs.message_texts(), road.messages(QStringLiteral("至少要保留一个管理员账号")));
+            EXPECT_EQ(dialogs.messages().back().title, "提示");
+            EXPECT_EQ(accounts(), rows);
+            EXPECT_EQ(entries(), QStringList({"甲---管理员", "乙---操作员"}));
+        }();
+    }
+}
+
+TEST_F(LastAdministratorTest, AnotherAdministratorIsStillDeletedOrDemoted) {
+    const std::vector<AccountRow> rows{{"甲", password_digest("a"), "管理员"},
+                                       {"乙", password_digest("b"), "管理员"}};
+    const std::map<std::string, std::vector<AccountRow>> after{
+        {"delete", {{"甲", password_digest("a"), "管理员"}}},
+        {"demote", {{"甲", password_digest("a"), "管理员"}, {"乙", password_digest("b"), "操作员"}}},
+    };
+    for (const AdministratorRoad& road : administrator_roads()) {
+        SCOPED_TRACE(road.name);
+        [&] {
+            start_with(rows);
+            take(road, QStringLiteral("乙---管理员"));
+            EXPECT_EQ(dialogs.message_texts(), road.messages(road.done_message));
+            EXPECT_EQ(accounts(), after.at(road.name));
+            // Now 甲 is the last one.
+            dialogs.clear_records();
+            take(road, QStringLiteral("甲---管理员"));
+            EXPECT_EQ(dialogs.message_texts(), road.messages(QStringLiteral("至少要保留一个管理员账号")));
+            EXPECT_EQ(accounts(), after.at(road.name));
+        }();
+    }
+}
+
+// Another copy of the program demoted the other administrator after this window listed both:
+// the count that decides is the one at the change, not the list on the screen.
+TEST_F(LastAdministratorTest, AnAdministratorTakenAwayByAnotherCopyCounts) {
+    const std::vector<AccountRow> rows{{"甲", password_digest("a"), "管理员"},
+                                       {"乙", password_digest("b"), "管理员"}};
+    for (const AdministratorRoad& road : administrator_roads()) {
+        SCOPED_TRACE(road.name);
+        [&] {
+            start_with(rows);
+            ASSERT_EQ(entries(), QStringList({"甲---管理员", "乙---管理员"}));
+            DatabaseConnection other_copy;
+            ASSERT_TRUE(other_copy.connect(folder.sales_database(), kDatabasePassword));
+            ASSERT_TRUE(other_copy.execute(QStringLiteral("update 用户登录模块 set 权限='操作员' where 用户名='乙'")));
+            take(road, QStringLiteral("甲---管理员"));
+            EXPECT_EQ(dialogs.message_texts(), road.messages(QStringLiteral("至少要保留一个管理员账号")));
+            EXPECT_EQ(accounts().at(0), rows[0]);
+        }();
+    }
+}
+
+// A file that holds no administrator at all (brought from elsewhere) still lets its operators
+// be deleted and re-permissioned: nothing is taken away there.
+TEST_F(LastAdministratorTest, WithoutAnyAdministratorOperatorsStillChange) {
+    for (const AdministratorRoad& road : administrator_roads()) {
+        SCOPED_TRACE(road.name);
+        [&] {
+            start_with({{"乙", password_digest("b"), "操作员"}, {"丙", password_digest("c"), "操作员"}});
+            take(road, QStringLiteral("乙---操作员"));
+            EXPECT_EQ(dialogs.message_texts(), road.messages(road.done_message));
+        }();
+    }
 }
 
 TEST_F(UserAdminWindowTest, UnreachableDatabaseIsReportedAndTheWindowStays) {

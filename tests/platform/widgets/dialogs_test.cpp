@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QFontMetrics>
 #include <QInputDialog>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -15,6 +16,7 @@
 #include "platform/widgets/dialogs.h"
 #include "platform/widgets/ui_setup.h"
 #include "support/scripted_responder.h"
+#include "support/shown_text.h"
 
 namespace korvelin::testing {
 namespace {
@@ -195,6 +197,33 @@ TEST(RealDialogs, BoxesAreWideEnoughForTheirTitleAndPrompt) {
     EXPECT_EQ(input_box(prompt, title), std::nullopt);
     EXPECT_GE(input_width, title_width);
     EXPECT_GE(input_width, prompt_width);
+}
+
+// A message or a prompt may name what the operator typed (a product, a farmer): a box would take a
+// name holding tags for markup and show it bold without them.
+TEST(RealDialogs, MessageAndPromptShowTheirTextsAsTheyStand) {
+    const QString message = QStringLiteral("【<b>复合肥</b>】库存不足，<i>张三</i>的订单未保存");
+    QString shown;
+    when_message_box_appears([&](QMessageBox& box) {
+        if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) shown = shown_text(*label);
+        box.button(QMessageBox::Ok)->click();
+    });
+    message_box(message);
+    EXPECT_EQ(shown, message);
+
+    const QString prompt = QStringLiteral("请输入<b>张三</b>的新密码");
+    QStringList prompts;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        if (!dialog) {
+            ADD_FAILURE() << "no input box";
+            return;
+        }
+        for (const QLabel* label : dialog->findChildren<QLabel*>()) prompts << shown_text(*label);
+        dialog->reject();
+    });
+    EXPECT_EQ(input_box(prompt, QStringLiteral("修改密码")), std::nullopt);
+    EXPECT_EQ(prompts, QStringList{prompt});
 }
 
 TEST(RealDialogs, EscapeGivesTheRefusingAnswer) {

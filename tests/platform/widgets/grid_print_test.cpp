@@ -71,13 +71,78 @@ TEST_F(GridPrintFixture, PrintsTitleGridMergedRowAndPageNumberButNotHiddenColumn
     EXPECT_FALSE(text.contains(QStringLiteral("格1x9")));
 }
 
-TEST_F(GridPrintFixture, TextWiderThanItsCellKeepsItsStartAndEndsInAnEllipsis) {
+// A printed list is read on its own: a product name or an amount cut as on screen ("复合肥(15-15-···")
+// would name another product or another sum. Each text prints whole and inside its own cell.
+TEST_F(GridPrintFixture, TextWiderThanItsCellPrintsWholeInsideItsCell) {
+    const int row = grid.append_row();
+    grid.set_alignment(CellRange{row, 3, row, 5}, Qt::AlignCenter);
+    grid.set_alignment(CellRange{row, 7, row, 7}, Qt::AlignRight | Qt::AlignVCenter);
+    const struct {
+        int column;
+        QString text;
+    } cells[] = {
+        {1, QStringLiteral("复合肥(15-15-15)硫酸钾型含腐植酸")},  // too wide even when shrunk: wraps
+        {3, QStringLiteral("12800000000.00")},                     // too wide: shrinks
+        {5, QStringLiteral("306.00000000123456789")},              // a long number: wraps
+        {7, QStringLiteral("复合肥(15-15-15)")},                   // right-aligned
+    };
+    for (const auto& c : cells) grid.set_text(row, c.column, c.text);
+    const std::vector<PdfWord> words = pdf_words(print_to_pdf());
+    for (const auto& c : cells) {
+        SCOPED_TRACE(c.text.toStdString());
+        // The default margin is 4 mm; the columns are 90 grid pixels (1/96 inch) wide.
+        const double left = 40 / 254.0 * 72 + c.column * 90 * 0.75;
+        const double right = left + 90 * 0.75;
+        QString printed;
+        for (const PdfWord& w : words) {
+            const double centre = (w.x_min + w.x_max) / 2;
+            if (centre < left || centre > right || w.text.startsWith(QStringLiteral("列头"))) continue;
+            printed += w.text;
+            EXPECT_GE(w.x_min, left - 0.5) << w.text.toStdString();
+            EXPECT_LE(w.x_max, right + 0.5) << w.text.toStdString();
+        }
+        EXPECT_EQ(printed, c.text);
+    }
+}
+
+TEST_F(GridPrintFixture, TextTooLongForItsRowMakesTheRowTallerAndPushesTheNextRowDown) {
+    // Five lines or more at the smallest size: more than a row of 30 pixels holds.
+    const QString long_text =
+        QStringLiteral("复合肥(15-15-15)硫酸钾型含腐植酸大颗粒缓释长效型五十公斤装，适用于小麦玉米水稻棉花果树蔬菜等多种作物基肥追肥");
+    const int row = grid.append_row();
+    grid.set_text(row, 1, long_text);
     add_rows(1);
-    grid.set_alignment(CellRange{1, 0, 1, 0}, Qt::AlignCenter);
-    grid.set_text(1, 0, QStringLiteral("306.00000000123456789"));
-    const QString text = pdf_text_unspaced(print_to_pdf());
-    EXPECT_TRUE(text.contains(QStringLiteral("306"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("…"))) << text.toStdString();
+    QString printed;
+    double header_bottom = 0, next_row_top = 1e9, top_line = 1e9, lowest_line = 0;
+    for (const PdfWord& w : pdf_words(print_to_pdf())) {
+        if (w.text.startsWith(QStringLiteral("列头"))) {
+            header_bottom = std::max(header_bottom, w.y_max);
+        } else if (w.text.startsWith(QStringLiteral("格"))) {
+            next_row_top = std::min(next_row_top, w.y_min);
+        } else {
+            printed += w.text;
+            top_line = std::min(top_line, w.y_min);
+            lowest_line = std::max(lowest_line, w.y_max);
+        }
+    }
+    EXPECT_EQ(printed, long_text);
+    EXPECT_GT(top_line, header_bottom) << "the wrapped lines do not reach up into the header";
+    EXPECT_LT(lowest_line, next_row_top) << "the next row is drawn below the wrapped lines, not over them";
+}
+
+TEST_F(GridPrintFixture, TitleWiderThanThePagePrintsWholeOnThePage) {
+    add_rows(1);
+    // A shop name that makes the title wider than the page (about 32 characters fit).
+    const QString title = QStringLiteral("丰收农资连锁经营有限公司城关镇第一分店化肥农药种子门市部测土配方施肥推荐单");
+    grid.print_settings().title = title;
+    QString printed;
+    for (const PdfWord& w : pdf_words(print_to_pdf())) {
+        if (w.text.startsWith(QStringLiteral("列头")) || w.text.startsWith(QStringLiteral("格"))) continue;
+        printed += w.text;
+        EXPECT_GE(w.x_min, 0) << w.text.toStdString();
+        EXPECT_LE(w.x_max, 595.3) << w.text.toStdString();  // A4's width in points
+    }
+    EXPECT_EQ(printed, title);
 }
 
 TEST_F(GridPrintFixture, LongGridRepeatsTheHeaderAndNumbersEveryPage) {
