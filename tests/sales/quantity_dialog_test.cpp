@@ -24,6 +24,20 @@ void choose(const QString& package, const QString& stock, const QString& whole) 
     c.chosen_product_whole_package = whole;
 }
 
+// Types the weight and, over the price the dialog shows, the sale price, and presses 确定; true
+// when the dialog stayed open. amount_shown receives the amount box's text before 确定.
+bool type_and_confirm(QuantityDialog& d, const QString& weight, const QString& sale_price,
+                      QString* amount_shown = nullptr) {
+    QLineEdit* price = d.box(QStringLiteral("编辑框_销售单价"));
+    QTest::keyClicks(d.box(QStringLiteral("编辑框_数量")), weight);
+    QTest::mouseClick(price, Qt::LeftButton);
+    QTest::keyClick(price, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(price, sale_price);
+    if (amount_shown) *amount_shown = d.box(QStringLiteral("编辑框_金额"))->text();
+    QTest::mouseClick(d.control<QPushButton>(QStringLiteral("按钮_添加")), Qt::LeftButton);
+    return !d.is_closing();
+}
+
 TEST_F(QuantityDialogTest, PackagesAmountAndStockFollowEveryKeystroke) {
     const struct {
         bool whole;
@@ -213,12 +227,8 @@ TEST_F(QuantityDialogTest, FiguresBeyondSinglePrecisionAddNoLineButTheNotice) {
         grid().set_row_count(1);
         bool stayed_open = false;
         with_dialog(QStringLiteral("小包肥"), [&](QuantityDialog& d) {
-            QLineEdit* price = d.box(QStringLiteral("编辑框_销售单价"));
-            QTest::keyClicks(d.box(QStringLiteral("编辑框_数量")), QString::fromStdString(c.quantity));
-            QTest::keyClick(price, Qt::Key_A, Qt::ControlModifier);
-            QTest::keyClicks(price, QString::fromStdString(c.sale_price));
-            QTest::mouseClick(d.control<QPushButton>(QStringLiteral("按钮_添加")), Qt::LeftButton);
-            stayed_open = !d.is_closing();
+            stayed_open =
+                type_and_confirm(d, QString::fromStdString(c.quantity), QString::fromStdString(c.sale_price));
             if (stayed_open) QTest::mouseClick(d.control<QPushButton>(QStringLiteral("按钮_返回")), Qt::LeftButton);
         });
         EXPECT_EQ(notices.texts, c.added ? QStringList() : QStringList{"  计算结果无效，请检查输入的数据"});
@@ -228,7 +238,6 @@ TEST_F(QuantityDialogTest, FiguresBeyondSinglePrecisionAddNoLineButTheNotice) {
         EXPECT_TRUE(dialogs.message_texts().isEmpty()) << dialogs.last_text().toStdString();
     }
 }
-
 
 // The two roads on which a price too large for the sales records once sold: 尿素 (40 kg bags, sold
 // by weight) at 40 kg for a price of 1 and 307 zeros, whose amount overflows and used to read 0,
@@ -252,16 +261,10 @@ TEST_F(QuantityDialogTest, APriceTooLargeForTheRecordsAddsNoLineOnEitherRoad) {
         bool stayed_open = false;
         QString amount_shown;
         with_dialog(QStringLiteral("尿素"), [&](QuantityDialog& d) {
-            QLineEdit* price = d.box(QStringLiteral("编辑框_销售单价"));
-            QTest::keyClicks(d.box(QStringLiteral("编辑框_数量")), QString::fromLatin1(c.weight));
-            QTest::mouseClick(price, Qt::LeftButton);
-            QTest::keyClick(price, Qt::Key_A, Qt::ControlModifier);
-            QTest::keyClicks(price, QString::fromStdString(c.sale_price));
-            amount_shown = d.box(QStringLiteral("编辑框_金额"))->text();
-            QTest::mouseClick(d.control<QPushButton>(QStringLiteral("按钮_添加")), Qt::LeftButton);
-            stayed_open = !d.is_closing();
+            stayed_open = type_and_confirm(d, QString::fromLatin1(c.weight), QString::fromStdString(c.sale_price),
+                                           &amount_shown);
             EXPECT_EQ(d.box(QStringLiteral("编辑框_数量"))->text(), QString::fromLatin1(c.weight));
-            EXPECT_EQ(price->text(), QString::fromStdString(c.sale_price));
+            EXPECT_EQ(d.box(QStringLiteral("编辑框_销售单价"))->text(), QString::fromStdString(c.sale_price));
             if (stayed_open) QTest::mouseClick(d.control<QPushButton>(QStringLiteral("按钮_返回")), Qt::LeftButton);
         });
         EXPECT_NE(amount_shown, QStringLiteral("0")) << "an overflow shown as an amount of nothing";
