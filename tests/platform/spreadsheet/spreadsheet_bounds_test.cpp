@@ -445,9 +445,11 @@ TEST(SpreadsheetFileBudget, CraftedFilesAreRefusedWithinTheBudget) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const QString path = write_file(dir, QString::fromLatin1(c.name), c.file);
-        ASSERT_FALSE(path.isEmpty());
+        EXPECT_FALSE(path.isEmpty());
+        if (path.isEmpty()) continue;
         const ChildRead read = read_in_child(path);
-        ASSERT_TRUE(read.run.exited) << read.run.ending().toStdString();
+        EXPECT_TRUE(read.run.exited) << read.run.ending().toStdString();
+        if (!read.run.exited) continue;
         EXPECT_FALSE(read.ok) << "first cell: " << read.first_cell.toStdString();
         EXPECT_TRUE(chinese_only(read.error)) << read.error.toStdString();
         if (resident_memory_is_the_programs()) {
@@ -525,7 +527,8 @@ TEST(SpreadsheetFileBudget, PartsInUtf16ReadAsTheyAre) {
         SCOPED_TRACE(c.what);
         const QString path = write_file(dir, QStringLiteral("utf16.xlsx"),
                                         xlsx_package_with_parts(utf16(sheet, c.big_endian)));
-        ASSERT_FALSE(path.isEmpty());
+        EXPECT_FALSE(path.isEmpty());
+        if (path.isEmpty()) continue;
         SpreadsheetBook book;
         QString error;
         EXPECT_TRUE(read_spreadsheet_file(path, book, error)) << error.toStdString();
@@ -559,7 +562,8 @@ TEST(SpreadsheetFileReasons, DamagedXmlIsReportedInChinese) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const QString path = write_file(dir, QString::fromLatin1(c.name), c.file);
-        ASSERT_FALSE(path.isEmpty());
+        EXPECT_FALSE(path.isEmpty());
+        if (path.isEmpty()) continue;
         SpreadsheetBook book;
         QString error;
         EXPECT_FALSE(read_spreadsheet_file(path, book, error));
