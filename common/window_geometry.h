@@ -17,9 +17,8 @@
 #include <QRect>
 #include <QString>
 
-#include <functional>
-
 #include "platform/system/io_result.h"
+#include "platform/widgets/screen_area.h"
 
 namespace korvelin {
 
@@ -54,17 +53,6 @@ IoResult write_default_config();
 StoredGeometry read_stored_geometry();
 // Both sides at least kSmallestUsableSide and some part of the window on a screen.
 bool is_usable_geometry(const StoredGeometry& geometry);
-
-// The rectangle moved inside `area`, each side made no longer than the area's; one that fits is
-// returned as it is.
-QRect fit_into_area(const QRect& rect, const QRect& area);
-
-// The area windows may cover on the screen that holds most of a rectangle (the primary screen's
-// when none does), taskbars left out; an empty rectangle when there is no screen. Tests stand in
-// for a screen of another size (nullptr puts the screens back); the one before is returned.
-using ScreenAreaLookup = std::function<QRect(const QRect&)>;
-ScreenAreaLookup set_screen_area_lookup(ScreenAreaLookup lookup);
-QRect screen_area_for(const QRect& rect);
 
 // Where a window of `size` placed at `position` stands: there while it fits the free area of its
 // screen, else moved inside that area (to its left or top edge when it is larger).

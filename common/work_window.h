@@ -77,9 +77,6 @@ protected:
 private:
     ControlLayout layout_;
     bool creates_config_ = false;
-    bool frame_settled_ = false;  // nothing (more) to fit once the frame is known
-    int frame_checks_left_ = 8;
-    void keep_frame_on_screen();
 };
 
 }  // namespace korvelin

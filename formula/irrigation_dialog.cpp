@@ -9,7 +9,8 @@ namespace korvelin {
 
 namespace {
 // Where the dialog was designed to appear on the screen. On a screen of 1024 x 768 that runs
-// past the right edge, where its title-bar buttons could not be reached: it then moves inside.
+// past the right edge, where its title-bar buttons could not be reached: it then moves inside,
+// and once the window manager's frame is known, its frame too (the window does that).
 const QPoint kDesignPosition(580, 220);
 }  // namespace
 

@@ -146,13 +146,9 @@ void BackOfficeCataloguePage::fill_catalogue_grid() {
 
 void BackOfficeCataloguePage::rebuild_catalogue_grid() {
     setup_catalogue_grid();
-    RecordSet& records = window_.record_set();
-    QStringList categories;
-    state().shell.last_sql = QStringLiteral("select DISTINCT 类别 from 肥料 ");
-    if (records.open(state().shell.last_sql))
-        for (; !records.at_end(); records.move_next()) categories << records.field(0);
-    grid_->set_column_choices(kCategoryColumn, categories);
+    fill_category_choices();
 
+    RecordSet& records = window_.record_set();
     std::vector<GridModel::Texts> rows;
     state().shell.last_sql = QStringLiteral("select * from 肥料 order by 类别 ");
     if (records.open(state().shell.last_sql)) {
@@ -183,6 +179,15 @@ void BackOfficeCataloguePage::rebuild_catalogue_grid() {
     }
     grid_->set_alignment(CellRange{0, 0, grid_->row_count(), kLastColumn}, Qt::AlignCenter);
     add_catalogue_totals_row();
+}
+
+void BackOfficeCataloguePage::fill_category_choices() {
+    RecordSet& records = window_.record_set();
+    QStringList categories;
+    state().shell.last_sql = QStringLiteral("select DISTINCT 类别 from 肥料 ");
+    if (records.open(state().shell.last_sql))
+        for (; !records.at_end(); records.move_next()) categories << records.field(0);
+    grid_->set_column_choices(kCategoryColumn, categories);
 }
 
 void BackOfficeCataloguePage::colour_rows_by_stock(int first_row, int last_row) {
@@ -263,6 +268,10 @@ void BackOfficeCataloguePage::update_catalogue_cell(int row, int column, const Q
         if (!write_catalogue_cell(row, column, after, error)) {
             message_box(QStringLiteral("修改失败。"));
             grid_->set_text(row, column, before);
+        } else if (column == kCategoryColumn) {
+            // The other rows' lists offer a category typed here at once, and no longer one that
+            // no product has left, as the page opened again would.
+            fill_category_choices();
         }
     }
     grid_->remove_last_row();

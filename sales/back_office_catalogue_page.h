@@ -48,6 +48,8 @@ public:
 private:
     // fill_catalogue_grid for an action that already holds the page.
     void rebuild_catalogue_grid();
+    // The 产品类别 list: the categories the catalogue holds.
+    void fill_category_choices();
     void add_catalogue_totals_row();
     void colour_rows_by_stock(int first_row, int last_row);
     void update_catalogue_cell(int row, int column, const QString& before, const QString& after);

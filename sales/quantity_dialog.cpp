@@ -4,9 +4,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 
 #include <algorithm>
-#include <iterator>
+#include <cmath>
+#include <limits>
 #include <optional>
 
 #include "common/control_events.h"
@@ -21,8 +23,8 @@
 #include "platform/system/program_folder.h"
 #include "platform/widgets/window_manager.h"
 #include "sales/entry_checks.h"
+#include "sales/sale_line_figures.h"
 #include "sales/sales_window.h"
-#include "sales/whole_packages.h"
 
 namespace korvelin {
 
@@ -33,6 +35,22 @@ const QString kLooseWeight = QStringLiteral("假");
 
 double number_of(const QString& text) { return text_to_number(text.toStdString()); }
 QString text_of(double value) { return QString::fromStdString(number_to_text(value)); }
+
+// A figure's text; one beyond single precision has none (its text could read "0", an amount of
+// nothing).
+QString figure_text(double figure) { return fits_single_precision(figure) ? text_of(figure) : QString(); }
+
+// A box's number as every number is read, except that digits too many for any number read as
+// infinity rather than 0, so that the checks find them.
+double typed_number(const QString& text) {
+    const double number = number_of(text);
+    if (number != 0) return number;
+    static const QRegularExpression whole_digits(QStringLiteral("^\\s*([+-]?)0*[1-9]"));
+    const QRegularExpressionMatch digits = whole_digits.match(text);
+    if (!digits.hasMatch()) return 0;
+    const double beyond = std::numeric_limits<double>::infinity();
+    return digits.captured(1) == QStringLiteral("-") ? -beyond : beyond;
+}
 
 }  // namespace
 
@@ -86,19 +104,26 @@ void QuantityDialog::whole_package_clicked() {
     recompute_quantity();
 }
 
+SaleLineFigures QuantityDialog::line_figures() {
+    const ProgramState& s = state();
+    // A quantity of 0 or less is no quantity at all.
+    const double quantity = std::max(0.0, typed_number(box(QStringLiteral("编辑框_数量"))->text()));
+    return sale_line_figures(quantity, number_of(box(QStringLiteral("编辑框_包装"))->text()),
+                             typed_number(box(QStringLiteral("编辑框_销售单价"))->text()),
+                             number_of(s.chosen.chosen_product_price),
+                             s.chosen.chosen_product_whole_package == kWholePackage);
+}
+
 void QuantityDialog::recompute_quantity() {
     ProgramState& s = state();
+    QLineEdit* quantity_box = box(QStringLiteral("编辑框_数量"));
     QLineEdit* packages_box = box(QStringLiteral("编辑框_包装数"));
     QLineEdit* whole_weight_box = box(QStringLiteral("编辑框_整销重量"));
     QLineEdit* amount_box = box(QStringLiteral("编辑框_金额"));
-    const double package = number_of(box(QStringLiteral("编辑框_包装"))->text());
-    // A quantity of 0 or less is no quantity at all.
-    const double quantity = std::max(0.0, number_of(box(QStringLiteral("编辑框_数量"))->text()));
-    const double price = number_of(box(QStringLiteral("编辑框_销售单价"))->text());
     const bool whole = s.chosen.chosen_product_whole_package == kWholePackage;
     whole_weight_box->setVisible(whole);
     control<QLabel>(QStringLiteral("标签12"))->setVisible(whole);
-    if (package <= 0) {
+    if (number_of(box(QStringLiteral("编辑框_包装"))->text()) <= 0) {
         // Nothing can be counted in packages of no size: nothing computed, no line can be added.
         packages_box->clear();
         whole_weight_box->clear();
@@ -106,36 +131,35 @@ void QuantityDialog::recompute_quantity() {
         s.entered.entered_weight.clear();
         return;
     }
+    const SaleLineFigures line = line_figures();
+    put_text(packages_box, figure_text(line.packages));
     if (whole) {
-        put_text(packages_box, text_of(whole_packages(quantity, package)));
-        put_text(whole_weight_box, text_of(number_of(packages_box->text()) * package));
+        put_text(whole_weight_box, figure_text(line.weight));
         s.entered.entered_weight = whole_weight_box->text();
-        put_text(amount_box, text_of(round_half_away(number_of(whole_weight_box->text()) * price, 1)));
     } else {
-        put_text(packages_box, text_of(round_half_away(quantity / package, 2)));
-        put_text(amount_box, text_of(round_half_away(quantity * price, 1)));
-        s.entered.entered_weight = box(QStringLiteral("编辑框_数量"))->text();
+        s.entered.entered_weight = quantity_box->text();
     }
+    put_text(amount_box, figure_text(line.amount));
     const double stock = number_of(s.chosen.chosen_product_stock);
     // An empty quantity box is no attempt to sell: with the stock below zero even no quantity
     // would be too much, and the box emptied after a refusal would be refused again, for ever.
-    const bool no_quantity_typed = box(QStringLiteral("编辑框_数量"))->text().isEmpty();
-    if (!no_quantity_typed && number_of(packages_box->text()) - stock > kTolerance) {
+    if (!quantity_box->text().isEmpty() && line.packages - stock > kTolerance) {
         message_box(kStockShortMessage);
-        put_text(box(QStringLiteral("编辑框_数量")), QString());
+        put_text(quantity_box, QString());
         return;
     }
-    put_text(box(QStringLiteral("编辑框_库存")), text_of(stock - number_of(packages_box->text())));
+    put_text(box(QStringLiteral("编辑框_库存")), text_of(stock - line.packages));
 }
 
 void QuantityDialog::ok_clicked() {
     const QString quantity = box(QStringLiteral("编辑框_数量"))->text();
-    const bool no_quantity = quantity.isEmpty() || number_of(quantity) <= 0 ||
+    const bool no_quantity = quantity.isEmpty() || typed_number(quantity) <= 0 ||
                              number_of(box(QStringLiteral("编辑框_包装"))->text()) <= 0;
     QLineEdit* price = box(QStringLiteral("编辑框_销售单价"));
     // An emptied price (or a lone point) would sell for nothing without a word; 0 typed on
-    // purpose still may.
-    const std::optional<double> price_number = complete_number(price->text());
+    // purpose still may. Digits too many for any number are a price, and one beyond the checks.
+    const double sale_price = typed_number(price->text());
+    const std::optional<double> price_number = std::isinf(sale_price) ? sale_price : complete_number(price->text());
     const QString refusal = !price_number        ? QStringLiteral("销售单价不能为空")
                             : *price_number < 0 ? QStringLiteral("销售单价不能小于0")
                                                 : QString();
@@ -144,7 +168,10 @@ void QuantityDialog::ok_clicked() {
         price->setFocus();
         return;
     }
-    if (!no_quantity && !line_figures_fit()) {
+    // The figures themselves, as the formula bill checks its lines: a price the box takes may have
+    // 40 digits, and an amount beyond single precision has no text but "0", which would be
+    // charged and printed so.
+    if (!no_quantity && !sale_line_fits(line_figures(), sale_price)) {
         show_notice(kInvalidResultNotice);
         return;
     }
@@ -152,23 +179,6 @@ void QuantityDialog::ok_clicked() {
         if (auto* sales = find_window<SalesWindow>()) sales->quantity_ok_clicked(*this);
     }
     close_window();
-}
-
-bool QuantityDialog::line_figures_fit() {
-    // The figures the line would carry, as the formula bill checks its lines: a price the box
-    // takes may have 40 digits, and an amount beyond single precision would read "0" in the
-    // totals and be charged so.
-    const ProgramState& s = state();
-    const QString& weight = s.entered.entered_weight;
-    const QString figures[] = {
-        weight,
-        box(QStringLiteral("编辑框_包装数"))->text(),
-        box(QStringLiteral("编辑框_金额"))->text(),
-        sale_line_amount(s.chosen.chosen_product_price, weight),
-        sale_line_amount(box(QStringLiteral("编辑框_销售单价"))->text(), weight),
-    };
-    return std::all_of(std::begin(figures), std::end(figures),
-                       [](const QString& figure) { return fits_single_precision(number_of(figure)); });
 }
 
 }  // namespace korvelin

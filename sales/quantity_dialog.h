@@ -8,6 +8,7 @@
 #include "platform/database/database_connection.h"
 #include "platform/database/record_set.h"
 #include "platform/widgets/window.h"
+#include "sales/sale_line_figures.h"
 
 class QLineEdit;
 
@@ -29,9 +30,8 @@ private:
     void whole_package_clicked();
     void recompute_quantity();
     void ok_clicked();
-    // Whether the weight, packages, amount and the line's 应收 and 实收 are all single-precision
-    // figures.
-    bool line_figures_fit();
+    // The line's figures from the boxes as they stand.
+    SaleLineFigures line_figures();
 
     DatabaseConnection 数据库连接1;
     RecordSet 记录集1;

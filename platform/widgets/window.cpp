@@ -4,17 +4,17 @@
 #include <QCloseEvent>
 #include <QFrame>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QScreen>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "platform/widgets/form_loader.h"
+#include "platform/widgets/screen_area.h"
 #include "platform/widgets/window_manager.h"
 
 namespace korvelin {
@@ -250,20 +250,39 @@ void Window::close_window() {
 
 void Window::prepare_opening() {
     if (centred_) {
-        if (QScreen* screen = QGuiApplication::primaryScreen()) {
-            QRect area = screen->availableGeometry();
-            move(area.center() - QPoint(width() / 2, height() / 2));
-        }
+        const QRect area = screen_area_for(QRect());
+        if (!area.isEmpty()) move(area.center() - QPoint(width() / 2, height() / 2));
     }
 }
 
 void Window::finish_opening() {
     show();
+    keep_frame_on_screen();
     opening_ = false;
     last_reported_pos_ = pos();
     last_reported_size_ = size();
     moved();
     if (!torn_down_) resized();
+}
+
+void Window::keep_frame_on_screen() {
+    // Placed by its client area, a window's frame (caption and borders, which the window manager
+    // adds a moment after the window is on the screen, and then without a move of the window's
+    // own) can run past the screen's edge and hide the caption buttons. Once, at the opening:
+    // later the operator places the window where they like.
+    if (frame_settled_ || torn_down_ || !isVisible()) return;
+    const QRect frame = frameGeometry();
+    if (frame == geometry() && !windowFlags().testFlag(Qt::FramelessWindowHint)) {
+        // No frame yet: looked at again for a few seconds (never, without a window manager).
+        if (frame_checks_left_-- > 0) QTimer::singleShot(250, this, [this] { keep_frame_on_screen(); });
+        return;
+    }
+    frame_settled_ = true;
+    const QRect fitted = fit_into_area(frame, screen_area_for(frame));
+    if (fitted == frame) return;
+    if (resizable_)
+        resize(width() - (frame.width() - fitted.width()), height() - (frame.height() - fitted.height()));
+    move(fitted.topLeft());
 }
 
 void Window::tear_down() {

@@ -148,6 +148,11 @@ public:
     void on_right_button_down(const QString& control_name, MouseHandler handler);
 
 protected:
+    // When it opens, a window's frame is moved inside the screen's free area once the window
+    // manager's frame is known (a resizable window's also made no larger than the area), unless
+    // the window stands where the operator placed it (a stored geometry that fits).
+    void leave_frame_where_placed() { frame_settled_ = true; }
+
     virtual void created() {}
     virtual bool close_requested() { return true; }
     virtual void destroying() {}
@@ -181,6 +186,7 @@ private:
     void prepare_opening();
     void run_created() { created(); }
     void finish_opening();
+    void keep_frame_on_screen();
     void tear_down();
 
     QString form_name_;
@@ -195,6 +201,8 @@ private:
     bool enter_presses_buttons_ = true;
 
     bool opening_ = true;  // geometry events are not handed on until the opening has finished
+    bool frame_settled_ = false;  // nothing (more) to fit once the frame is known
+    int frame_checks_left_ = 8;
     bool closing_ = false;
     bool torn_down_ = false;
     QPoint last_reported_pos_;

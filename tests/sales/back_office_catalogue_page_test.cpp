@@ -332,5 +332,47 @@ TEST_F(CataloguePageTest, CategoryCellTakesANewCategoryWholePackageCellOnlyItsIt
     }
 }
 
+// A category typed into one row is offered in every row's list at once, as the page opened again
+// offers it, and can be chosen there; a category no product has any more is offered no longer.
+TEST_F(CataloguePageTest, ATypedCategoryIsOfferedInTheOtherRowsAtOnce) {
+    show_catalogue();
+    GridWidget& grid = catalogue_grid();
+    const auto open_editor = [&](const char* product) {
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+        grid.setFocus();
+        grid.set_current_cell(row_of(QString::fromUtf8(product)), 2);
+        QTest::keyClick(&grid, Qt::Key_F2);
+        return qobject_cast<QComboBox*>(QApplication::focusWidget());
+    };
+    QComboBox* editor = open_editor("尿素");
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    type_text(editor, QStringLiteral("有机肥"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();  // the editor commits Enter once it has seen the key
+    ASSERT_EQ(stored(QStringLiteral("类别"), QStringLiteral("尿素")), "有机肥");
+
+    editor = open_editor("硫酸钾");
+    ASSERT_NE(editor, nullptr);
+    QStringList offered;
+    for (int i = 0; i < editor->count(); ++i) offered << editor->itemText(i);
+    QTest::keyClick(editor, Qt::Key_Down, Qt::AltModifier);
+    auto* list = qobject_cast<QAbstractItemView*>(QApplication::focusWidget());
+    ASSERT_NE(list, nullptr);
+    QTest::keyClick(list, Qt::Key_Home);
+    for (int presses = 0; presses < 10 && list->currentIndex().data().toString() != "有机肥"; ++presses)
+        QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(stored(QStringLiteral("类别"), QStringLiteral("硫酸钾")).toStdString(), "有机肥");
+    EXPECT_TRUE(dialogs.message_texts().isEmpty()) << dialogs.last_text().toStdString();
+
+    window->choose_navigator_item(navigator_catalogue);
+    EXPECT_EQ(offered.join(QLatin1Char('|')).toStdString(), "有机肥|钾肥品种");
+    EXPECT_EQ(grid.choices(2), offered) << "as the page opened again offers them";
+}
+
 }  // namespace
 }  // namespace korvelin::testing

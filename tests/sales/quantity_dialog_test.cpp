@@ -1,5 +1,8 @@
 // The quantity dialog's arithmetic on every keystroke, the stock test and the whole-package box.
 
+#include <QApplication>
+#include <QClipboard>
+
 #include <string>
 
 #include "support/comma_decimal_locale.h"
@@ -19,6 +22,20 @@ void choose(const QString& package, const QString& stock, const QString& whole) 
     c.chosen_product_package = package;
     c.chosen_product_stock = stock;
     c.chosen_product_whole_package = whole;
+}
+
+// Types the weight and, over the price the dialog shows, the sale price, and presses 确定; true
+// when the dialog stayed open. amount_shown receives the amount box's text before 确定.
+bool type_and_confirm(QuantityDialog& d, const QString& weight, const QString& sale_price,
+                      QString* amount_shown = nullptr) {
+    QLineEdit* price = d.box(QStringLiteral("编辑框_销售单价"));
+    QTest::keyClicks(d.box(QStringLiteral("编辑框_数量")), weight);
+    QTest::mouseClick(price, Qt::LeftButton);
+    QTest::keyClick(price, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(price, sale_price);
+    if (amount_shown) *amount_shown = d.box(QStringLiteral("编辑框_金额"))->text();
+    QTest::mouseClick(d.control<QPushButton>(QStringLiteral("按钮_添加")), Qt::LeftButton);
+    return !d.is_closing();
 }
 
 TEST_F(QuantityDialogTest, PackagesAmountAndStockFollowEveryKeystroke) {
@@ -196,6 +213,7 @@ TEST_F(QuantityDialogTest, FiguresBeyondSinglePrecisionAddNoLineButTheNotice) {
         {"sale price of 40 digits: 实收 and the amount", "3.5", "1", "10", "1", beyond, false},
         {"catalogue price times the weight: 应收", "3e38", "1", "10", "2", "3", false},
         {"weight", "0", "1e10", "1e30", beyond, "0", false},
+        {"sale price of 39 digits times 4 kg: the amount and 实收", "3.5", "1", "10", "4", within, false},
         {"sale price of 39 digits fits", "3.5", "1", "10", "1", within, true},
     };
     NoticeRecorder notices;
@@ -209,12 +227,8 @@ TEST_F(QuantityDialogTest, FiguresBeyondSinglePrecisionAddNoLineButTheNotice) {
         grid().set_row_count(1);
         bool stayed_open = false;
         with_dialog(QStringLiteral("小包肥"), [&](QuantityDialog& d) {
-            QLineEdit* price = d.box(QStringLiteral("编辑框_销售单价"));
-            QTest::keyClicks(d.box(QStringLiteral("编辑框_数量")), QString::fromStdString(c.quantity));
-            QTest::keyClick(price, Qt::Key_A, Qt::ControlModifier);
-            QTest::keyClicks(price, QString::fromStdString(c.sale_price));
-            QTest::mouseClick(d.control<QPushButton>(QStringLiteral("按钮_添加")), Qt::LeftButton);
-            stayed_open = !d.is_closing();
+            stayed_open =
+                type_and_confirm(d, QString::fromStdString(c.quantity), QString::fromStdString(c.sale_price));
             if (stayed_open) QTest::mouseClick(d.control<QPushButton>(QStringLiteral("按钮_返回")), Qt::LeftButton);
         });
         EXPECT_EQ(notices.texts, c.added ? QStringList() : QStringList{"  计算结果无效，请检查输入的数据"});
@@ -222,6 +236,80 @@ TEST_F(QuantityDialogTest, FiguresBeyondSinglePrecisionAddNoLineButTheNotice) {
         EXPECT_EQ(stayed_open, !c.added);
         EXPECT_EQ(grid().row_count(), c.added ? 3 : 1);
         EXPECT_TRUE(dialogs.message_texts().isEmpty()) << dialogs.last_text().toStdString();
+    }
+}
+
+// The two roads on which a price too large for the sales records once sold: 尿素 (40 kg bags, sold
+// by weight) at 40 kg for a price of 1 and 307 zeros, whose amount overflows and used to read 0,
+// and at 1 g for a price of 1 and 39 zeros, whose 实收 fits but whose price could never be
+// stored. Neither adds a line; the dialog keeps what was typed and shows no overflow as 0.
+TEST_F(QuantityDialogTest, APriceTooLargeForTheRecordsAddsNoLineOnEitherRoad) {
+    const struct {
+        const char* road;
+        const char* weight;
+        std::string sale_price;
+    } cases[] = {
+        {"40 kg at 1e307: the amount overflows", "40", "1" + std::string(307, '0')},
+        {"1 g at 1e39: the price itself is beyond the records", "0.001", "1" + std::string(39, '0')},
+    };
+    NoticeRecorder notices;
+    open_sales();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.road);
+        notices.texts.clear();
+        dialogs.clear_records();
+        bool stayed_open = false;
+        QString amount_shown;
+        with_dialog(QStringLiteral("尿素"), [&](QuantityDialog& d) {
+            stayed_open = type_and_confirm(d, QString::fromLatin1(c.weight), QString::fromStdString(c.sale_price),
+                                           &amount_shown);
+            EXPECT_EQ(d.box(QStringLiteral("编辑框_数量"))->text(), QString::fromLatin1(c.weight));
+            EXPECT_EQ(d.box(QStringLiteral("编辑框_销售单价"))->text(), QString::fromStdString(c.sale_price));
+            if (stayed_open) QTest::mouseClick(d.control<QPushButton>(QStringLiteral("按钮_返回")), Qt::LeftButton);
+        });
+        EXPECT_NE(amount_shown, QStringLiteral("0")) << "an overflow shown as an amount of nothing";
+        EXPECT_EQ(notices.texts, QStringList{"  计算结果无效，请检查输入的数据"});
+        EXPECT_TRUE(stayed_open);
+        EXPECT_EQ(grid().row_count(), 1) << row(1).join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(dialogs.message_texts().isEmpty()) << dialogs.last_text().toStdString();
+        grid().set_row_count(1);
+    }
+}
+
+// Digits too many for any number (pasted, or typed into the price) are too much, not nothing: a
+// weight is more than the stock, a price beyond what the records hold.
+TEST_F(QuantityDialogTest, DigitsTooManyForAnyNumberReadAsTooMuchNotAsNothing) {
+    const std::string digits = "1" + std::string(400, '0');
+    const struct {
+        const char* what;
+        const char* box;
+        QStringList messages, notices;
+        const char* quantity_left;
+    } cases[] = {
+        {"weight pasted", "编辑框_数量", {"库存不够！"}, {}, ""},
+        {"sale price pasted", "编辑框_销售单价", {}, {"  计算结果无效，请检查输入的数据"}, "2"},
+    };
+    NoticeRecorder notices;
+    open_sales();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        notices.texts.clear();
+        dialogs.clear_records();
+        with_dialog(QStringLiteral("小包肥"), [&](QuantityDialog& d) {
+            QLineEdit* quantity = d.box(QStringLiteral("编辑框_数量"));
+            QLineEdit* pasted_into = d.box(QString::fromUtf8(c.box));
+            if (pasted_into != quantity) QTest::keyClicks(quantity, "2");
+            QApplication::clipboard()->setText(QString::fromStdString(digits));
+            QTest::mouseClick(pasted_into, Qt::LeftButton);
+            QTest::keyClick(pasted_into, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(pasted_into, Qt::Key_V, Qt::ControlModifier);
+            QTest::mouseClick(d.control<QPushButton>(QStringLiteral("按钮_添加")), Qt::LeftButton);
+            EXPECT_EQ(quantity->text(), QString::fromLatin1(c.quantity_left));
+            if (!d.is_closing()) QTest::mouseClick(d.control<QPushButton>(QStringLiteral("按钮_返回")), Qt::LeftButton);
+        });
+        EXPECT_EQ(dialogs.message_texts(), c.messages);
+        EXPECT_EQ(notices.texts, c.notices);
+        EXPECT_EQ(grid().row_count(), 1);
     }
 }
 

@@ -12,7 +12,7 @@
 #include <QApplication>
 #ifndef KORVELIN_TEST_WITHOUT_PROGRAM
 #include "common/program_state.h"
-#include "common/window_geometry.h"
+#include "platform/widgets/screen_area.h"
 #include "platform/widgets/window_manager.h"
 #endif
 #endif

@@ -134,6 +134,40 @@ TEST_F(FormulaSaleRoadTest, TheNextFarmersSoilTestBringsTheWaitingSelectionForwa
     EXPECT_EQ(state().bill.bill_customer.plot_name, "西地");
 }
 
+// The next farmer needs more than the first (seed cotton 900 instead of 400 on as many mu): the
+// selection window brought forward for him bills his need, not the one it opened with.
+TEST_F(FormulaSaleRoadTest, TheSelectionBroughtForwardBillsTheNextFarmersOwnNeed) {
+    set_stock("500");
+    store_plot({QStringLiteral("650102198505051234"), QStringLiteral("赵六"), QStringLiteral("西地"),
+                QStringLiteral("80"), QStringLiteral("15"), QStringLiteral("150")});
+    FertilizerSelectionWindow* selection = walk_to_the_selection();
+    ASSERT_NE(selection, nullptr);
+    EXPECT_FLOAT_EQ(state().need.nitrogen_need, 21.4f);
+    QStringList weights;
+    const auto bill = [&] {
+        auto opened = when_window_opens<FormulaBillWindow>([&](FormulaBillWindow& w) {
+            weights << w.grid()->text(1, 4);
+            QTest::keyClick(&w, Qt::Key_Escape);
+        });
+        QTest::mouseClick(selection->control<PictureButton>(QStringLiteral("图形按钮17")), Qt::LeftButton);
+        EXPECT_TRUE(opened->happened());
+        settle();
+    };
+    bill();
+
+    // The main window's 计算配方销售 empties the customer before the new soil test.
+    state().customer.customer_id_card.clear();
+    state().customer.customer_name.clear();
+    compute_the_need(QStringLiteral("650102198505051234"), QStringLiteral("10"), QStringLiteral("900"));
+    EXPECT_EQ(box("编辑框1纯氮")->text(), "66.4");
+    QTest::mouseClick(window->control<PictureButton>(QStringLiteral("图形按钮1选择肥料配方")), Qt::LeftButton);
+    settle();
+    ASSERT_EQ(find_window<FertilizerSelectionWindow>(), selection) << "brought forward, not opened anew";
+    bill();
+    EXPECT_EQ(weights.join(QLatin1Char('|')).toStdString(), "1440|4440");
+    EXPECT_EQ(state().bill.bill_customer.customer_name, "赵六");
+}
+
 // The selection window waits behind the main window after the first farmer's bill. The next
 // farmer's need is computed in a soil test, but the operator goes back to the waiting window
 // without choosing the formula: its bill is still the first farmer's, with his need and his area.

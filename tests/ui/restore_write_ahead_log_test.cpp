@@ -111,8 +111,9 @@ TEST_P(RestoreAfterAnotherProgramsLogTest, DatabaseNobodyHasOpenIsRestoredAndKep
     for (const QString& file : {live(), kept}) {
         SCOPED_TRACE(file.toStdString());
         DatabaseConnection program;
-        ASSERT_TRUE(program.connect(file, kDatabasePassword));
-        ASSERT_TRUE(program.begin_transaction());
+        const bool begun = program.connect(file, kDatabasePassword) && program.begin_transaction();
+        EXPECT_TRUE(begun) << qPrintable(program.last_error());
+        if (!begun) continue;
         EXPECT_TRUE(program.execute(QStringLiteral("insert into nhzl (xingming) values (?)"), {QStringLiteral("吴九")}));
         EXPECT_FALSE(QFile::exists(file + QStringLiteral("-wal")));
         EXPECT_TRUE(program.commit_transaction());

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 #include "data/database_files.h"
 #include "data/records.h"
@@ -10,6 +11,7 @@
 #include "platform/database/database_transaction.h"
 #include "platform/database/external_database.h"
 #include "platform/database/record_set.h"
+#include "platform/database/sql_values.h"
 #include "platform/database/sqlite_statement.h"
 #include "support/temp_program_folder.h"
 
@@ -42,24 +44,48 @@ protected:
     DatabaseConnection conn;
 };
 
+// The paths that run a statement which writes; true when the write was taken.
+bool run_by_execute(DatabaseConnection& c, const QString& statement, const SqlValues& values, QString* error) {
+    const bool ok = c.execute(statement, values);
+    *error = c.last_error();
+    return ok;
+}
+
+bool run_by_record_set(DatabaseConnection& c, const QString& statement, const SqlValues& values, QString* error) {
+    RecordSet rs;
+    rs.attach(c);
+    const bool ok = rs.open(statement, RecordSet::kStatement, values);
+    *error = rs.last_error();
+    return ok;
+}
+
+bool run_by_account_unit(DatabaseConnection& c, const QString& statement, const SqlValues& values, QString* error) {
+    ExternalDatabase db;
+    if (!db.open(c.file_path(), "admin", kDatabasePassword)) return false;
+    const bool ok = db.execute(statement, values);
+    *error = db.last_error();
+    return ok;
+}
+
+// Saves the record set's row being edited; dropped when refused.
+bool save_edited_row(RecordSet& rs, QString* error) {
+    const bool ok = rs.save_row();
+    *error = rs.last_error();
+    if (!ok) rs.cancel_edit();
+    return ok;
+}
+
 // How each path writes `value` into 尿素's stock; true when the write was taken.
 using StockWrite = std::function<bool(DatabaseConnection&, const QString& value, QString* error)>;
 
 const std::pair<const char*, StockWrite> kStockWrites[] = {
     {"execute",
      [](DatabaseConnection& c, const QString& v, QString* error) {
-         const bool ok = c.execute("update 肥料 set kucun=?where 名称=?", {v, "尿素"});
-         *error = c.last_error();
-         return ok;
+         return run_by_execute(c, "update 肥料 set kucun=?where 名称=?", {v, "尿素"}, error);
      }},
     {"record set statement",
      [](DatabaseConnection& c, const QString& v, QString* error) {
-         RecordSet rs;
-         rs.attach(c);
-         const bool ok =
-             rs.open("update 肥料 set kucun=?where 名称=?", RecordSet::kStatement, {v, "尿素"});
-         *error = rs.last_error();
-         return ok;
+         return run_by_record_set(c, "update 肥料 set kucun=?where 名称=?", {v, "尿素"}, error);
      }},
     {"record set edit",
      [](DatabaseConnection& c, const QString& v, QString* error) {
@@ -68,18 +94,11 @@ const std::pair<const char*, StockWrite> kStockWrites[] = {
          if (!rs.open("select * from 肥料 order by id ") || !rs.filter("名称=?", {"尿素"}))
              return false;
          rs.write_field("kucun", v);
-         const bool ok = rs.save_row();
-         *error = rs.last_error();
-         if (!ok) rs.cancel_edit();
-         return ok;
+         return save_edited_row(rs, error);
      }},
     {"account unit",
      [](DatabaseConnection& c, const QString& v, QString* error) {
-         ExternalDatabase db;
-         if (!db.open(c.file_path(), "admin", kDatabasePassword)) return false;
-         const bool ok = db.execute("update 肥料 set kucun=? where 名称=?", {v, "尿素"});
-         *error = db.last_error();
-         return ok;
+         return run_by_account_unit(c, "update 肥料 set kucun=? where 名称=?", {v, "尿素"}, error);
      }},
 };
 
@@ -124,6 +143,80 @@ TEST_F(NumericColumnsTest, EveryPathStoresNumbersBlanksAsNullAndRefusesOtherText
             }();
         }
     }
+}
+
+// How each path inserts a product "新肥" whose stock is `value`; true when the row was taken.
+const std::pair<const char*, StockWrite> kStockInserts[] = {
+    {"execute",
+     [](DatabaseConnection& c, const QString& v, QString* error) {
+         return run_by_execute(c, "insert into 肥料 (名称,kucun) values (?,?)", {"新肥", v}, error);
+     }},
+    {"record set statement",
+     [](DatabaseConnection& c, const QString& v, QString* error) {
+         return run_by_record_set(c, "insert into 肥料 (名称,kucun) values (?,?)", {"新肥", v}, error);
+     }},
+    {"record set new row",
+     [](DatabaseConnection& c, const QString& v, QString* error) {
+         RecordSet rs;
+         rs.attach(c);
+         if (!rs.open("肥料", RecordSet::kTable) || !rs.add_row()) return false;
+         rs.write_field("名称", "新肥");
+         rs.write_field("kucun", v);
+         return save_edited_row(rs, error);
+     }},
+    {"account unit",
+     [](DatabaseConnection& c, const QString& v, QString* error) {
+         return run_by_account_unit(c, "insert into 肥料 (名称,kucun) values (?,?)", {"新肥", v}, error);
+     }},
+};
+
+// A new row is held to single precision as an updated one is: a stock of 1e39 bags would read
+// back as infinity, which every reader takes for 0.
+TEST_F(NumericColumnsTest, EveryPathThatInsertsRefusesANumberBeyondSinglePrecision) {
+    const struct {
+        const char* value;
+        const char* stored;  // field text | stored type; empty: refused
+    } cases[] = {
+        {"3.4e38", "339999995214436424907732413799364296704.0000|real"},
+        {"-3.4e38", "-339999995214436424907732413799364296704.0000|real"},
+        {"1e39", ""},
+        {"-1e39", ""},
+        {"1e307", ""},
+    };
+    for (const auto& [path, insert] : kStockInserts) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(path) + " \"" + c.value + "\"");
+            const bool cleared = conn.execute("delete from 肥料 where 名称=?", {"新肥"});
+            EXPECT_TRUE(cleared) << qPrintable(conn.last_error());
+            if (!cleared) continue;
+            QString error;
+            const bool taken = insert(conn, QString::fromUtf8(c.value), &error);
+            RecordSet r;
+            r.attach(conn);
+            const bool read = r.open("select kucun, typeof(kucun) as t from 肥料 where 名称=?", RecordSet::kStatement,
+                                     {"新肥"});
+            EXPECT_TRUE(read) << qPrintable(r.last_error());
+            if (*c.stored) {
+                EXPECT_TRUE(taken) << qPrintable(error);
+                EXPECT_EQ(read && !r.at_end() ? r.field("kucun") + "|" + r.field("t") : "<no row>",
+                          QString::fromUtf8(c.stored));
+            } else {
+                EXPECT_FALSE(taken);
+                EXPECT_TRUE(error.contains("kucun")) << qPrintable(error);
+                EXPECT_TRUE(read && r.at_end()) << "the row was not written";
+            }
+        }
+    }
+    // A sale row whose price no single-precision column holds.
+    StockMovementRecord sale;
+    sale.feiliaomingcheng = "尿素";
+    sale.xsdaishu = "1";
+    sale.xszhongliang = "0.001";
+    sale.xsdanjia = " 1" + QString(39, '0');
+    sale.xsjine = "1e36";
+    EXPECT_FALSE(conn.execute(kInsertMovementRow, movement_values(sale)));
+    EXPECT_TRUE(conn.last_error().contains("xsjl 表的 xsdanjia 列的数字超出范围")) << qPrintable(conn.last_error());
+    EXPECT_EQ(count("xsjl"), "0");
 }
 
 TEST_F(NumericColumnsTest, ARefusedRowIsNotInsertedAndTheOthersOfTheStatementStay) {

@@ -204,10 +204,13 @@ TEST_F(SpreadsheetWriterTest, SaveAsRefusesASheetNameNoFileCanHold) {
         book.globals = xls::xf(0);
         book.sheets.push_back({name, xls::label(0, 0, 0, QStringLiteral("身份证"))});
         const QString source = path(QStringLiteral("来源.xls"));
-        ASSERT_TRUE(write_bytes(source, xls_compound_file(xls_workbook_stream(book)).bytes));
+        const bool written = write_bytes(source, xls_compound_file(xls_workbook_stream(book)).bytes);
+        EXPECT_TRUE(written);
+        if (!written) continue;
         const ObjectRef opened = automation::call_object(workbooks, QStringLiteral("Open"), {source});
-        ASSERT_EQ(automation::last_error().toStdString(), "");
-        ASSERT_TRUE(QFile::remove(source));
+        EXPECT_EQ(automation::last_error().toStdString(), "");
+        if (!automation::last_error().isEmpty()) continue;
+        EXPECT_TRUE(QFile::remove(source));
         automation::call(opened, QStringLiteral("SaveAs"), {path(QStringLiteral("导出.xlsx"))});
         EXPECT_EQ(automation::last_error().toStdString(),
                   QStringLiteral("工作表名称“%1”无效：须为1到31个字符，不能含有 []:*?/\\").arg(name).toStdString());
