@@ -52,36 +52,77 @@ double duration_days(std::string_view text) {
     return seconds / 86400.0;
 }
 
-// The attributes of a cell that its value and formula come from, copied out of its start tag.
-struct CellAttributes {
-    std::string value_type, value, date_value, time_value, boolean_value, string_value, formula;
-    bool has_string_value = false;
+// What a cell's start tag says of it: its value, when the tag holds it, or that the value is the
+// cell's paragraph text; its formula; how many columns it repeats across.
+struct CellStart {
+    QVariant value;
+    bool value_is_text = false;  // the paragraphs are put together only then
+    bool string_value = false;   // a text value kept from the tag, not built
+    QString formula;
     qint64 across = 1;
-
-    void take(const XmlAttributes& a) {
-        *this = CellAttributes{};
-        a.for_each([this](std::string_view name, std::string_view v, bool) {
-            if (name == "value-type") {
-                if (value_type.empty()) value_type = v;
-            } else if (name == "value") {
-                value = v;
-            } else if (name == "date-value") {
-                date_value = v;
-            } else if (name == "time-value") {
-                time_value = v;
-            } else if (name == "boolean-value") {
-                boolean_value = v;
-            } else if (name == "string-value") {
-                string_value = v;
-                has_string_value = true;
-            } else if (name == "formula") {
-                formula = v;
-            } else if (name == "number-columns-repeated") {
-                across = count_of(v);
-            }
-        });
-    }
 };
+
+QVariant date_value(std::string_view iso_text) {
+    const QString iso = text_of(iso_text.substr(0, 64));
+    QDateTime dt = QDateTime::fromString(iso.left(19), Qt::ISODate);
+    if (!dt.isValid()) dt = QDateTime(QDate::fromString(iso.left(10), Qt::ISODate), QTime(0, 0));
+    return dt.isValid() ? QVariant(dt) : QVariant();
+}
+
+// The attributes are read once, in the order the file gives them; a value type written twice
+// (office: and the office programs' own namespace) counts as its first.
+CellStart cell_start(const XmlAttributes& a) {
+    std::string_view type, value, date, time, boolean, string, formula;
+    bool has_string = false;
+    CellStart cell;
+    a.for_each([&](std::string_view name, std::string_view v, bool) {
+        if (name == "value-type") {
+            if (type.empty()) type = v;
+        } else if (name == "value") {
+            value = v;
+        } else if (name == "date-value") {
+            date = v;
+        } else if (name == "time-value") {
+            time = v;
+        } else if (name == "boolean-value") {
+            boolean = v;
+        } else if (name == "string-value") {
+            string = v;
+            has_string = true;
+        } else if (name == "formula") {
+            formula = v;
+        } else if (name == "number-columns-repeated") {
+            cell.across = count_of(v);
+        }
+    });
+    if (!formula.empty()) {
+        const QString text = text_of(formula);
+        const int colon = text.indexOf(u':');
+        cell.formula = colon >= 0 && colon < 4 ? text.mid(colon + 1) : text;
+    }
+    bool ok = false;
+    if (type == "float" || type == "percentage" || type == "currency") {
+        const double v = parse_number(value, ok);
+        if (ok) cell.value = v;
+    } else if (type == "date") {
+        cell.value = date_value(date);
+        ok = cell.value.isValid();
+    } else if (type == "time") {
+        cell.value = duration_days(time);
+        ok = true;
+    } else if (type == "boolean") {
+        cell.value = boolean == "true" || boolean == "1";
+        ok = true;
+    } else if (type == "string") {
+        if (has_string) cell.value = text_of(string);
+        cell.string_value = ok = has_string;
+    } else {
+        // No value type: an empty cell (a formula without a stored result is one too).
+        ok = true;
+    }
+    cell.value_is_text = !ok;
+    return cell;
+}
 
 // A cell read from a row and the columns it repeats across.
 struct CellRun {
@@ -128,7 +169,8 @@ public:
 
     // The paragraph text of a cell: its paragraphs' texts, not the cell's own whitespace.
     void characters(std::string_view text) override {
-        if (skip_depth_ == 0 && cell_depth_ >= 2 && charge(ReadAccount::built_units, utf16_units(text)))
+        if (skip_depth_ == 0 && cell_depth_ >= 2 && cell_.value_is_text &&
+            charge(ReadAccount::built_units, utf16_units(text)))
             append(text_of(text));
     }
 
@@ -145,10 +187,12 @@ private:
     }
 
     void start_cell(const XmlAttributes& a) {
-        attributes_.take(a);
+        cell_ = cell_start(a);
         cell_depth_ = 1;
         paragraphs_ = 0;
         text_.clear();
+        if (cell_.string_value && !charge(ReadAccount::text_units, cell_.value.toString().size())) return;
+        if (!cell_.formula.isEmpty()) charge(ReadAccount::text_units, cell_.formula.size());
     }
 
     void append(const QString& piece) {
@@ -157,14 +201,16 @@ private:
     }
 
     // text:s stands for spaces, text:tab and text:line-break for their characters, paragraphs are
-    // joined by line breaks. Every character put together is paid for, the spaces a text:s
-    // spells out included: a few bytes can ask for billions.
+    // joined by line breaks. The text is put together only for a cell whose value it is, and every
+    // character of it is paid for, the spaces a text:s spells out included: a few bytes can ask
+    // for billions.
     void start_in_cell(std::string_view name, const XmlAttributes& a) {
         if (name == "annotation") {
             skip_depth_ = 1;
             return;
         }
         ++cell_depth_;
+        if (!cell_.value_is_text) return;
         if (name == "p" || name == "h") {
             if (paragraphs_++ > 0 && charge(ReadAccount::built_units)) append(QStringLiteral("\n"));
         } else if (name == "s") {
@@ -177,46 +223,15 @@ private:
         }
     }
 
-    QVariant cell_value() {
-        const CellAttributes& a = attributes_;
-        bool ok = false;
-        if (a.value_type == "float" || a.value_type == "percentage" || a.value_type == "currency") {
-            const double v = parse_number(a.value, ok);
-            return ok ? QVariant(v) : QVariant(text_);
-        }
-        if (a.value_type == "date") {
-            const QString iso = text_of(std::string_view(a.date_value).substr(0, 64));
-            QDateTime dt = QDateTime::fromString(iso.left(19), Qt::ISODate);
-            if (!dt.isValid()) dt = QDateTime(QDate::fromString(iso.left(10), Qt::ISODate), QTime(0, 0));
-            return dt.isValid() ? QVariant(dt) : QVariant(text_);
-        }
-        if (a.value_type == "time") return duration_days(a.time_value);
-        if (a.value_type == "boolean") return QVariant(a.boolean_value == "true" || a.boolean_value == "1");
-        if (a.value_type == "string") {
-            if (!a.has_string_value) return text_;
-            // Kept, and not put together from the paragraphs: paid for here.
-            if (!charge(ReadAccount::text_units, utf16_units(a.string_value))) return {};
-            return text_of(a.string_value);
-        }
-        // No value type: an empty cell (a formula without a stored result is one too).
-        return {};
-    }
-
     void finish_cell() {
-        SpreadsheetCell cell{cell_value(), {}};
         if (!going()) return;
-        if (!attributes_.formula.empty()) {
-            const QString formula = text_of(attributes_.formula);
-            const int colon = formula.indexOf(u':');
-            cell.formula = colon >= 0 && colon < 4 ? formula.mid(colon + 1) : formula;
-            if (!charge(ReadAccount::texts) || !charge(ReadAccount::text_units, cell.formula.size())) return;
-        }
+        SpreadsheetCell cell{cell_.value_is_text ? QVariant(text_) : std::move(cell_.value), std::move(cell_.formula)};
         const bool text = cell.value.typeId() == QMetaType::QString;
         const bool blank = (!cell.value.isValid() || (text && cell.value.toString().isEmpty())) && cell.formula.isEmpty();
-        const qint64 across = attributes_.across;
+        const qint64 across = cell_.across;
         if (!blank) {
             if (column_ + across > kSheetColumnLimit) return refuse(QStringLiteral("表格列数过多"));
-            if (text && !charge(ReadAccount::texts)) return;
+            if ((text && !charge(ReadAccount::texts)) || (!cell.formula.isEmpty() && !charge(ReadAccount::texts))) return;
             runs_.push_back({int(column_), int(across), std::move(cell)});
             row_width_ += across;
         }
@@ -256,9 +271,9 @@ private:
     bool in_row_ = false;
     qint64 row_repeat_ = 1, column_ = 0, row_width_ = 0;  // cells the row lays out each time
     std::vector<CellRun> runs_;
-    // The cell being read: how deep within it, its attributes and its paragraph text.
+    // The cell being read: how deep within it, what its tag said and its paragraph text.
     int cell_depth_ = 0, paragraphs_ = 0;
-    CellAttributes attributes_;
+    CellStart cell_;
     QString text_;
 };
 

@@ -57,8 +57,8 @@ public:
     template <typename F>
     void for_each(F f) const {
         for (const char** p = pairs_; *p; p += 2) {
-            const std::string_view name(p[0]);
-            f(local_name(name), std::string_view(p[1]), name.size() != local_name(name).size());
+            const std::string_view name(p[0]), local = local_name(name);
+            f(local, std::string_view(p[1]), name.size() != local.size());
         }
     }
 

@@ -153,12 +153,18 @@ std::vector<CraftedSpreadsheet> crafted_spreadsheets() {
                                             QByteArray(1000, 'x') + "\"/>", 14)), 10000))));
          },
          kTooLarge},
-        {"15 million spaces in each of a hundred number cells", "spaces.ods",
+        {"15 million spaces in each of a hundred text cells", "spaces.ods",
+         [] {
+             return ods_package(ods_table("土壤", ods_row(times("<table:table-cell office:value-type=\"string\">"
+                                                             "<text:p><text:s text:c=\"15000000\"/></text:p></table:table-cell>", 100))));
+         },
+         kTooLarge},
+        {"15 million spaces in each of a hundred number cells, which keep no text", "spaced-numbers.ods",
          [] {
              return ods_package(ods_table("土壤", ods_row(times("<table:table-cell office:value-type=\"float\" office:value=\"1\">"
                                                              "<text:p><text:s text:c=\"15000000\"/></text:p></table:table-cell>", 100))));
          },
-         kTooLarge},
+         kRead},
         {"two sheets of 900 000 cells, each within the budget, together beyond it", "two-sheets.xlsx",
          [] {
              const QByteArray sheet = worksheet_xml(number_rows(900000));

@@ -105,9 +105,13 @@ TEST(SpreadsheetFileBudget, EachKindOfWorkIsChargedToItsAccount) {
         long_targets += worksheet_relationship("r" + QByteArray::number(i), QByteArray(1000, char('a' + i)));
     }
     for (int i = 0; i < 1000; ++i) tables += "<table:table table:name=\"t\"/>";
-    for (int i = 0; i < 3; ++i)
+    QByteArray spaced_texts;
+    for (int i = 0; i < 3; ++i) {
         spaced_numbers += "<table:table-cell office:value-type=\"float\" office:value=\"1\"><text:p>1<text:s text:c=\"1000\"/>"
                           "</text:p></table:table-cell>";
+        spaced_texts += "<table:table-cell office:value-type=\"string\"><text:p>1<text:s text:c=\"1000\"/>"
+                        "</text:p></table:table-cell>";
+    }
     // Labels of an older workbook are bytes in its code page: 土壤 in code page 936.
     for (int i = 0; i < 1000; ++i)
         labels += xls::record(0x0204, xls::u16(i) + xls::u16(0) + xls::u16(0) + xls::u16(4) + QByteArray("\xcd\xc1\xc8\xc0", 4));
@@ -136,9 +140,12 @@ TEST(SpreadsheetFileBudget, EachKindOfWorkIsChargedToItsAccount) {
          ReadAccount::names, 10 * 1000, 1 << 30},
         {"relationship targets of 1 000 characters", "targets.xlsx",
          xlsx_package_of(sheet_entry(0, "土壤", "r0"), long_targets, {}), ReadAccount::names, 10 * 1000, 1 << 30},
-        {"spaces spelt out in number cells, which keep none of them", "spaces.ods",
-         ods_package(ods_table("土壤", "<table:table-row>" + spaced_numbers + "</table:table-row>")),
+        {"spaces spelt out in text cells", "spaces.ods",
+         ods_package(ods_table("土壤", "<table:table-row>" + spaced_texts + "</table:table-row>")),
          ReadAccount::built_units, 3 * 1001, 1 << 30},
+        {"spaces not spelt out in number cells, whose value their tag gives", "spaces.ods",
+         ods_package(ods_table("土壤", "<table:table-row>" + spaced_numbers + "</table:table-row>")),
+         ReadAccount::built_units, 0, 0},
         {"references, each a token", "references.xlsx",
          xlsx_of_sheet(worksheet_xml("<sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>" +
                                      QByteArray("&lt;").repeated(1000) + "</t></is></c></row></sheetData>")),
