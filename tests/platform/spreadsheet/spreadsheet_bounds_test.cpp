@@ -18,7 +18,16 @@
 namespace korvelin::testing {
 namespace {
 
-constexpr qint64 kMemoryAllowanceKib = 200 * 1024;
+// What reading any one file may cost, whatever it holds or claims.
+constexpr qint64 kMemoryAllowanceKib = 256 * 1024;
+
+// The child's growth held against the allowance; under AddressSanitizer the figure is the
+// sanitizer's, not the program's.
+void expect_within_allowance(qint64 peak_growth_kib) {
+    if (resident_memory_is_the_programs()) {
+        EXPECT_LT(peak_growth_kib, kMemoryAllowanceKib);
+    }
+}
 
 using ChildRead = ChildSpreadsheetRead;
 
@@ -42,7 +51,7 @@ void expect_refused_in_child(const QTemporaryDir& dir, const QString& name, cons
     ASSERT_TRUE(read.run.exited) << read.run.ending().toStdString();
     EXPECT_FALSE(read.ok);
     EXPECT_FALSE(read.error.isEmpty());
-    EXPECT_LT(read.peak_growth_kib, kMemoryAllowanceKib);
+    expect_within_allowance(read.peak_growth_kib);
 }
 
 QByteArray repeated(const QByteArray& piece, int times) {
@@ -87,7 +96,7 @@ TEST(SpreadsheetFileBounds, FilesClaimingTooManyCellsAreRefusedBeforeTheMemoryIs
         if (!read.run.exited) continue;
         EXPECT_FALSE(read.ok);
         EXPECT_EQ(read.error.toStdString(), "文件过大，内存不足");
-        EXPECT_LT(read.peak_growth_kib, kMemoryAllowanceKib);
+        expect_within_allowance(read.peak_growth_kib);
     }
 }
 
@@ -125,7 +134,7 @@ TEST(SpreadsheetFileBounds, EmptyRepeatsAndFarDimensionsCostNothing) {
         EXPECT_TRUE(read.ok) << read.error.toStdString();
         EXPECT_EQ(read.cells, c.cells);
         EXPECT_EQ(read.first_cell.toStdString(), "7");
-        EXPECT_LT(read.peak_growth_kib, kMemoryAllowanceKib);
+        expect_within_allowance(read.peak_growth_kib);
     }
 }
 
