@@ -4,7 +4,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
-#include <charconv>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,43 +12,26 @@
 #include "platform/spreadsheet/spreadsheet_book.h"
 #include "platform/spreadsheet/spreadsheet_limits.h"
 #include "platform/spreadsheet/xml_part_parser.h"
+#include "platform/spreadsheet/xml_values.h"
 #include "platform/spreadsheet/zip_package.h"
 
 namespace korvelin {
 
 namespace {
 
-QString text_of(std::string_view utf8) { return QString::fromUtf8(utf8.data(), qsizetype(utf8.size())); }
-
 // A count of repeats or spaces: at least one, whatever the file writes.
-qint64 count_of(std::string_view text) {
-    int n = 0;
-    const auto res = std::from_chars(text.data(), text.data() + text.size(), n);
-    return res.ec == std::errc() && res.ptr == text.data() + text.size() && n > 1 ? n : 1;
-}
-
-double parse_number(std::string_view text, bool& ok) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t' || text.front() == '\n' || text.front() == '\r'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\n' || text.back() == '\r'))
-        text.remove_suffix(1);
-    double value = 0;
-    const auto res = std::from_chars(text.data(), text.data() + text.size(), value);
-    ok = !text.empty() && res.ec == std::errc() && res.ptr == text.data() + text.size();
-    return value;
-}
+qint64 count_of(std::string_view text) { return std::max(1, xml_whole_number(text).value_or(1)); }
 
 // "PT13H45M30S" as a fraction of a day.
 double duration_days(std::string_view text) {
     static const QRegularExpression re(
         QStringLiteral("^-?P(?:(\\d+)D)?T?(?:(\\d+)H)?(?:(\\d+)M)?(?:([\\d.]+)S)?$"));
-    const auto m = re.match(text_of(text.substr(0, 64)));
+    const auto m = re.match(utf8_text(text.substr(0, 64)));
     if (!m.hasMatch()) return 0;
-    bool ok;
     const QByteArray seconds_text = m.captured(4).toLatin1();
     const double seconds = m.captured(1).toDouble() * 86400 + m.captured(2).toDouble() * 3600 +
                            m.captured(3).toDouble() * 60 +
-                           parse_number(std::string_view(seconds_text.constData(), size_t(seconds_text.size())), ok);
+                           xml_number(std::string_view(seconds_text.constData(), size_t(seconds_text.size()))).value_or(0);
     return seconds / 86400.0;
 }
 
@@ -61,13 +44,6 @@ struct CellStart {
     QString formula;
     qint64 across = 1;
 };
-
-QVariant date_value(std::string_view iso_text) {
-    const QString iso = text_of(iso_text.substr(0, 64));
-    QDateTime dt = QDateTime::fromString(iso.left(19), Qt::ISODate);
-    if (!dt.isValid()) dt = QDateTime(QDate::fromString(iso.left(10), Qt::ISODate), QTime(0, 0));
-    return dt.isValid() ? QVariant(dt) : QVariant();
-}
 
 // The attributes are read once, in the order the file gives them; a value type written twice
 // (office: and the office programs' own namespace) counts as its first.
@@ -96,17 +72,19 @@ CellStart cell_start(const XmlAttributes& a) {
         }
     });
     if (!formula.empty()) {
-        const QString text = text_of(formula);
+        const QString text = utf8_text(formula);
         const int colon = text.indexOf(u':');
         cell.formula = colon >= 0 && colon < 4 ? text.mid(colon + 1) : text;
     }
     bool ok = false;
     if (type == "float" || type == "percentage" || type == "currency") {
-        const double v = parse_number(value, ok);
-        if (ok) cell.value = v;
+        const std::optional<double> number = xml_number(value);
+        ok = number.has_value();
+        if (ok) cell.value = *number;
     } else if (type == "date") {
-        cell.value = date_value(date);
-        ok = cell.value.isValid();
+        const QDateTime date_time = xml_date_time(date);
+        ok = date_time.isValid();
+        if (ok) cell.value = date_time;
     } else if (type == "time") {
         cell.value = duration_days(time);
         ok = true;
@@ -114,7 +92,7 @@ CellStart cell_start(const XmlAttributes& a) {
         cell.value = boolean == "true" || boolean == "1";
         ok = true;
     } else if (type == "string") {
-        if (has_string) cell.value = text_of(string);
+        if (has_string) cell.value = utf8_text(string);
         cell.string_value = ok = has_string;
     } else {
         // No value type: an empty cell (a formula without a stored result is one too).
@@ -171,7 +149,7 @@ public:
     void characters(std::string_view text) override {
         if (skip_depth_ == 0 && cell_depth_ >= 2 && cell_.value_is_text &&
             charge(ReadAccount::built_units, utf16_units(text)))
-            append(text_of(text));
+            append(utf8_text(text));
     }
 
 private:
@@ -181,7 +159,7 @@ private:
         if (!charge(ReadAccount::sheets) || !charge(ReadAccount::names, utf16_units(name))) return;
         book_.sheets.emplace_back();
         sheet_ = &book_.sheets.back();
-        sheet_->name = text_of(name);
+        sheet_->name = utf8_text(name);
         row_ = 0;
         first_row_ = -1;
     }
@@ -289,7 +267,7 @@ public:
         in_item_ = false;
     }
     void characters(std::string_view text) override {
-        if (in_item_ && charge(ReadAccount::names, utf16_units(text))) name += text_of(text);
+        if (in_item_ && charge(ReadAccount::names, utf16_units(text))) name += utf8_text(text);
     }
 
 private:

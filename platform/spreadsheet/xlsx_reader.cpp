@@ -4,7 +4,8 @@
 #include <QHash>
 #include <QStringList>
 
-#include <charconv>
+#include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "platform/spreadsheet/number_formats.h"
@@ -12,20 +13,15 @@
 #include "platform/spreadsheet/spreadsheet_book.h"
 #include "platform/spreadsheet/spreadsheet_limits.h"
 #include "platform/spreadsheet/xml_part_parser.h"
+#include "platform/spreadsheet/xml_values.h"
 #include "platform/spreadsheet/zip_package.h"
 
 namespace korvelin {
 
 namespace {
 
-QString text_of(std::string_view utf8) { return QString::fromUtf8(utf8.data(), qsizetype(utf8.size())); }
-
-// A whole decimal number of at most `digits` digits; false for anything else.
-bool whole_number(std::string_view text, int& value, size_t digits = 9) {
-    if (text.empty() || text.size() > digits) return false;
-    const auto res = std::from_chars(text.data(), text.data() + text.size(), value);
-    return res.ec == std::errc() && res.ptr == text.data() + text.size();
-}
+// Style, format and tab numbers: more digits than any file holds are no number.
+constexpr size_t kIndexDigits = 9;
 
 // "xl/" + "worksheets/sheet1.xml", "/xl/worksheets/sheet1.xml" or "../x.xml", normalised to a
 // part name without a leading slash.
@@ -69,8 +65,8 @@ public:
         const std::string_view id = a.value("Id"), type = a.value("Type"), target = a.value("Target");
         if (!charge(ReadAccount::entries) || !charge(ReadAccount::names, utf16_units(id) + utf16_units(target)))
             return;
-        const QString resolved = resolve_target(base_, text_of(target));
-        targets.insert(text_of(id), resolved);
+        const QString resolved = resolve_target(base_, utf8_text(target));
+        targets.insert(utf8_text(id), resolved);
         QString* first = ends_with(type, "/officeDocument") ? &office_document
                          : ends_with(type, "/sharedStrings") ? &shared_strings
                          : ends_with(type, "/styles")        ? &styles
@@ -105,7 +101,7 @@ public:
             const std::string_view d = a.value("date1904");
             date1904 = d == "1" || d == "true";
         } else if (name == "workbookView" && active_tab < 0 && a.has("activeTab")) {
-            if (!whole_number(a.value("activeTab"), active_tab) || active_tab < 0) active_tab = 0;
+            active_tab = std::max(0, xml_whole_number(a.value("activeTab"), kIndexDigits).value_or(0));
         } else if (name == "sheet") {
             const std::string_view sheet_name = a.value("name");
             std::string_view id;
@@ -113,7 +109,7 @@ public:
                 if (local == "id" && prefixed) id = value;
             });
             if (!charge(ReadAccount::sheets) || !charge(ReadAccount::names, utf16_units(sheet_name))) return;
-            entries.push_back({text_of(sheet_name), rels_.targets.value(text_of(id))});
+            entries.push_back({utf8_text(sheet_name), rels_.targets.value(utf8_text(id))});
         }
     }
     void end_element(std::string_view) override {}
@@ -141,8 +137,8 @@ public:
     }
     bool in_text() const { return in_text_; }
     void append(std::string_view piece) {
-        if (text.isEmpty()) text = text_of(piece);
-        else text += text_of(piece);
+        if (text.isEmpty()) text = utf8_text(piece);
+        else text += utf8_text(piece);
     }
 
     QString text;
@@ -191,16 +187,14 @@ public:
 
     void start_element(std::string_view name, const XmlAttributes& a) override {
         if (name == "numFmt") {
-            int id = 0;
             if (!charge(ReadAccount::entries)) return;
-            whole_number(a.value("numFmtId"), id);
-            custom_.insert(id, format_code_is_date(text_of(a.value("formatCode"))));
+            const int id = xml_whole_number(a.value("numFmtId"), kIndexDigits).value_or(0);
+            custom_.insert(id, format_code_is_date(utf8_text(a.value("formatCode"))));
         } else if (name == "cellXfs") {
             in_cell_xfs_ = true;
         } else if (in_cell_xfs_ && name == "xf") {
-            int id = 0;
             if (!charge(ReadAccount::entries)) return;
-            whole_number(a.value("numFmtId"), id);
+            const int id = xml_whole_number(a.value("numFmtId"), kIndexDigits).value_or(0);
             const auto custom = custom_.constFind(id);
             styles.push_back(custom != custom_.constEnd() ? *custom : builtin_format_is_date(id));
         }
@@ -214,16 +208,6 @@ private:
     bool in_cell_xfs_ = false;
 };
 
-bool parse_double(std::string_view text, double& value) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t' || text.front() == '\n' || text.front() == '\r'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\n' || text.back() == '\r'))
-        text.remove_suffix(1);
-    if (text.empty()) return false;
-    const auto res = std::from_chars(text.data(), text.data() + text.size(), value);
-    return res.ec == std::errc() && res.ptr == text.data() + text.size();
-}
-
 // "B12" -> row 11, column 1; false for anything outside the sheet.
 bool parse_cell_name(std::string_view ref, int& row, int& column) {
     size_t letters = 0;
@@ -232,11 +216,11 @@ bool parse_cell_name(std::string_view ref, int& row, int& column) {
         col = col * 26 + ((ref[letters] & ~0x20) - 'A' + 1);
         if (++letters > 3) return false;
     }
-    int number = 0;
-    if (letters == 0 || col > kSheetColumnLimit || !whole_number(ref.substr(letters), number, 7) ||
-        ref[letters] == '+' || ref[letters] == '-' || number < 1 || number > kSheetRowLimit)
+    const std::optional<int> number = xml_whole_number(ref.substr(letters), 7);
+    if (letters == 0 || col > kSheetColumnLimit || !number || ref[letters] == '+' || ref[letters] == '-' ||
+        *number < 1 || *number > kSheetRowLimit)
         return false;
-    row = number - 1;
+    row = *number - 1;
     column = col - 1;
     return true;
 }
@@ -283,7 +267,7 @@ public:
         } else if (field_ == Field::value) {
             if (charge(ReadAccount::built_units, qint64(text.size()))) value_.append(text);
         } else if (field_ == Field::formula) {
-            if (charge(ReadAccount::text_units, utf16_units(text))) formula_ += text_of(text);
+            if (charge(ReadAccount::text_units, utf16_units(text))) formula_ += utf8_text(text);
         }
     }
 
@@ -297,10 +281,10 @@ private:
             if (row_ + 1 >= kSheetRowLimit) return refuse(too_many_rows());
             ++row_;
         } else {
-            int n = 0;
-            if (!whole_number(number, n, 7) || number.front() == '+' || n < 1 || n > kSheetRowLimit)
+            const std::optional<int> n = xml_whole_number(number, 7);
+            if (!n || number.front() == '+' || *n < 1 || *n > kSheetRowLimit)
                 return refuse(QStringLiteral("行号无法识别"));
-            row_ = n - 1;
+            row_ = *n - 1;
         }
         column_ = -1;
     }
@@ -321,8 +305,7 @@ private:
                 : type == "b"         ? Type::boolean
                 : type == "d"         ? Type::date
                                       : Type::number;
-        style_ = 0;
-        whole_number(a.value("s"), style_);
+        style_ = xml_whole_number(a.value("s"), kIndexDigits).value_or(0);
         in_cell_ = true;
         in_inline_ = has_value_ = has_inline_ = false;
         field_ = Field::none;
@@ -357,43 +340,39 @@ private:
         }
         if (!has_value_) return true;
         const std::string_view v = value_;
-        double number = 0;
         switch (type_) {
         case Type::shared: {
-            int index = -1;
-            if (parse_double(v, number) && number >= 0 && number < double(ctx_.shared.size()) && number == int(number))
-                index = int(number);
-            if (index >= 0) value = ctx_.shared[index];
+            const std::optional<double> index = xml_number(v);
+            if (index && *index >= 0 && *index < double(ctx_.shared.size()) && *index == int(*index))
+                value = ctx_.shared[int(*index)];
             return true;
         }
         case Type::boolean: {
-            const QString b = text_of(v).trimmed();
+            const QString b = utf8_text(v).trimmed();
             value = b == u"1" || b.compare(u"true", Qt::CaseInsensitive) == 0;
             return true;
         }
         case Type::date: {
-            const QString iso = text_of(v.substr(0, 64));
-            QDateTime dt = QDateTime::fromString(iso.left(19), Qt::ISODate);
-            if (!dt.isValid()) dt = QDateTime(QDate::fromString(iso.left(10), Qt::ISODate), QTime(0, 0));
-            if (dt.isValid()) {
-                value = dt;
-                return true;
-            }
-            break;
-        }
-        case Type::number:
-            if (!parse_double(v, number)) break;
-            if (style_ >= 0 && size_t(style_) < ctx_.date_styles.size() && ctx_.date_styles[size_t(style_)])
-                value = date_cell_value(number, ctx_.date1904);
-            else
-                value = number;
+            const QDateTime date_time = xml_date_time(v);
+            if (!date_time.isValid()) break;
+            value = date_time;
             return true;
+        }
+        case Type::number: {
+            const std::optional<double> number = xml_number(v);
+            if (!number) break;
+            if (style_ >= 0 && size_t(style_) < ctx_.date_styles.size() && ctx_.date_styles[size_t(style_)])
+                value = date_cell_value(*number, ctx_.date1904);
+            else
+                value = *number;
+            return true;
+        }
         case Type::text:
         case Type::inline_string:
             break;
         }
         if (!charge(ReadAccount::texts) || !charge(ReadAccount::text_units, utf16_units(v))) return false;
-        value = text_of(v);
+        value = utf8_text(v);
         return true;
     }
 
